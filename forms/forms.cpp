@@ -1,0 +1,50 @@
+#include "forms/forms.h"
+
+TCaption& TCaption::operator=(std::string text) {
+  text_ = std::move(text);
+  if (changed) changed(text_);
+  return *this;
+}
+
+void TMenuItem::Click() {
+  if (OnClick) OnClick(this);
+}
+
+TCanvas::TCanvas(int width, int height) {
+  HDC screen = GetDC(nullptr);
+  dc_ = CreateCompatibleDC(screen);
+  bitmap_ = CreateCompatibleBitmap(screen, width, height);
+  if (dc_ == nullptr || bitmap_ == nullptr) {
+    if (dc_ != nullptr) DeleteDC(dc_);
+    throw Exception("Out of system resources: no " + std::to_string(width) + "x" + std::to_string(height) +
+                    " bitmap could be made");
+  }
+  previous_ = SelectObject(dc_, bitmap_);
+  PatBlt(dc_, 0, 0, width, height, WHITENESS);
+}
+
+TCanvas::~TCanvas() {
+  SelectObject(dc_, previous_);
+  DeleteObject(bitmap_);
+  DeleteDC(dc_);
+}
+
+TCanvas* TImage::Canvas() {
+  if (!canvas_) canvas_ = std::make_unique<TCanvas>(Width, Height);
+  return canvas_.get();
+}
+
+void TForm::Close() {
+  if (closeRequested) {
+    closeRequested();
+  } else {
+    TCloseAction action = TCloseAction::caFree;
+    if (OnClose) OnClose(this, action);
+  }
+}
+
+void TForm::SetWindowState(TWindowState state) {
+  if (state == windowState_) return;
+  windowState_ = state;
+  if (windowStateChanged) windowStateChanged(state);
+}

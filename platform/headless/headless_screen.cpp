@@ -1,0 +1,43 @@
+#include "platform/headless/headless_screen.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace deskdig {
+
+MemorySurface::MemorySurface(int width, int height, Pixel fill)
+    : Surface(width, height), pixels_(static_cast<std::size_t>(width) * height, fill) {}
+
+void MemorySurface::fill(int x, int y, int w, int h, Pixel p) {
+  const int x0 = std::max(x, 0), x1 = std::min(x + w, width());
+  const int y0 = std::max(y, 0), y1 = std::min(y + h, height());
+  for (int row = y0; row < y1; ++row) std::fill_n(pixels_.begin() + index(x0, row), std::max(0, x1 - x0), p);
+}
+
+HeadlessScreen::HeadlessScreen(int width, int height, Pixel fill) : screen_(width, height, fill) {}
+
+std::unique_ptr<Surface> HeadlessScreen::createSurface(int width, int height) {
+  // Black, as a fresh compatible bitmap is; the image controls paint it white.
+  return std::make_unique<MemorySurface>(width, height, 0);
+}
+
+void HeadlessScreen::copy(Surface& dst, int x, int y, int w, int h, Surface& src, int sx, int sy) {
+  auto& to = static_cast<MemorySurface&>(dst);
+  auto& from = static_cast<MemorySurface&>(src);
+  // Rows go through a buffer so that a copy within one surface may overlap itself.
+  std::vector<Pixel> row(static_cast<std::size_t>(w));
+  const bool upward = &to == &from && y > sy;
+  for (int i = 0; i < h; ++i) {
+    const int r = upward ? h - 1 - i : i;
+    for (int c = 0; c < w; ++c) row[c] = from.at(sx + c, sy + r);
+    for (int c = 0; c < w; ++c) to.set(x + c, y + r, row[c]);
+  }
+}
+
+void HeadlessScreen::fillWhite(Surface& dst, int x, int y, int w, int h) {
+  static_cast<MemorySurface&>(dst).fill(x, y, w, h, kWhite);
+}
+
+Pixel HeadlessScreen::pixel(Surface& surface, int x, int y) { return static_cast<MemorySurface&>(surface).at(x, y); }
+
+}  // namespace deskdig

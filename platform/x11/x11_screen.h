@@ -1,0 +1,58 @@
+// X11 back end: the screen is the root window; off-screen bitmaps are server
+// pixmaps with an exact client-side copy of their pixels.
+//
+// Implemented: [x] drawing over every window (root, IncludeInferiors GC)
+//              [x] client-side copies, so pixel reads never wait on the server
+//              [x] MIT-SHM reads of the snapshot where offered, XGetImage otherwise
+//              [x] any TrueColor format (bytes per line, byte order, masks honoured)
+//              [x] a root that cannot be read is refused with one clear line
+// No Xlib header here: the window shell includes this next to Qt.
+#pragma once
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "world/screen_backend.h"
+
+namespace deskdig {
+
+// A display that cannot be used; the message is one line naming the cause.
+class X11ScreenError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+struct X11Options {
+  // nullptr: $DISPLAY.
+  const char* displayName = nullptr;
+  // Tests only: read the screen from this drawable instead of the root, so a
+  // refused read (BadMatch, as under XWayland) can be provoked on any server.
+  unsigned long readDrawableForTests = 0;
+  bool useShm = true;
+};
+
+class X11Screen : public ScreenBackend {
+ public:
+  explicit X11Screen(const X11Options& options = {});  // throws X11ScreenError
+  ~X11Screen() override;
+
+  Surface& screen() override;
+  std::unique_ptr<Surface> createSurface(int width, int height) override;
+  void copy(Surface& dst, int x, int y, int w, int h, Surface& src, int sx, int sy) override;
+  void fillWhite(Surface& dst, int x, int y, int w, int h) override;
+  Pixel pixel(Surface& surface, int x, int y) override;
+
+  // Sends what was drawn; the shell calls it once after each handler.
+  void flush();
+
+  // The Xlib Display*, for the shell and tests.
+  void* display() const;
+  std::string displayName() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace deskdig

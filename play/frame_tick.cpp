@@ -1,0 +1,71 @@
+// One frame of play, run by the 32 ms timer: fifteen steps in a fixed order.
+#include "app/main_form.h"
+#include "play/debris.h"
+#include "play/digging.h"
+#include "play/goal.h"
+#include "play/player_glyph.h"
+#include "world/game_state.h"
+#include "world/world_surfaces.h"
+
+namespace {
+bool Held(int virtualKey) { return (GetKeyState(virtualKey) & 0x80) != 0; }
+}  // namespace
+
+void TForm1::Timer1Timer(TObject*) {
+  // 1. Where the player stands as the tick begins.
+  const int startX = game.playerX;
+  const int startY = game.playerY;
+  bool moved = false;
+
+  // 2. Take away the debris the previous tick drew.
+  EraseDebris(*this);
+
+  // 3. The pixel under the feet, before anything moves.
+  const bool footOpen = IsOpen(*this, game.playerX + 2, game.playerY + 12);
+
+  // 4. A jump starts only from solid footing.
+  if (Held(VK_UP) && game.jumpTicks == 0 && !footOpen) game.jumpTicks = 9;
+
+  // 5. Rise, fall or stay. The first rise is not checked above the head.
+  if (game.jumpTicks != 0) {
+    game.jumpTicks -= 1;
+    game.playerY -= 2;
+    if (!IsOpen(*this, game.playerX + 2, game.playerY - 1)) game.jumpTicks = 0;
+    moved = true;
+  } else if (footOpen) {
+    game.playerY += 2;
+    moved = true;
+  }
+
+  // 6. and 7. Walk left, then right, probing at the height after the vertical move.
+  if (Held(VK_LEFT) && IsOpen(*this, game.playerX - 1, game.playerY + 6)) {
+    game.playerX -= 2;
+    game.walkFrame = (game.walkFrame + 1) % 2;
+    moved = true;
+  }
+  if (Held(VK_RIGHT) && IsOpen(*this, game.playerX + 6, game.playerY + 6)) {
+    game.playerX += 2;
+    game.walkFrame = (game.walkFrame + 1) % 2;
+    moved = true;
+  }
+
+  // 8. and 9. Dig below-left with Z, then below-right with X.
+  TryDig(*this, kDigLeftKey);
+  TryDig(*this, kDigRightKey);
+
+  // 10. Off the top or the bottom: back to the top row, same column.
+  if (game.playerY < 0 || game.playerY > game.screenHeight - 12) game.playerY = 0;
+
+  // 11. and 12. The goal blinks, then is tested against this frame's position.
+  BlinkGoal(*this);
+  CollectGoal(*this);
+
+  // 13. Erase the figure where it stood, only if it moved.
+  if (moved) RestoreFromWorld(*this, startX, startY, 6, 12);
+
+  // 14. The figure, every tick.
+  DrawGlyph(game.playerX, game.playerY, &playerGlyphs[game.walkFrame * kGlyphBytes]);
+
+  // 15. Debris moves, ages and is drawn last, over everything else.
+  AdvanceDebris(*this);
+}

@@ -1,0 +1,26 @@
+#include "play/goal.h"
+
+#include <cstdlib>
+
+#include "app/game_start.h"
+#include "app/main_form.h"
+#include "world/game_state.h"
+
+void BlinkGoal(TForm1& form) {
+  game.blinkCounter = static_cast<std::uint8_t>((game.blinkCounter + 1) & 0x0F);
+  if (game.blinkCounter != 0) {
+    // Two overlapping rectangles: the 12x12 square without its corner pixels.
+    PatBlt(game.screenDC, game.goalX + 1, game.goalY, 10, 12, WHITENESS);
+    PatBlt(game.screenDC, game.goalX, game.goalY + 1, 12, 10, WHITENESS);
+  } else {
+    EraseGoal(form);
+  }
+}
+
+void CollectGoal(TForm1& form) {
+  if (std::abs(game.goalX - game.playerX) >= 12 || std::abs(game.goalY - game.playerY) >= 12) return;
+  EraseGoal(form);
+  game.score += 1;
+  UpdateCaption(form);
+  PlaceGoal();
+}

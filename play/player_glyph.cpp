@@ -1,0 +1,30 @@
+#include "play/player_glyph.h"
+
+#include "world/game_state.h"
+
+// clang-format off
+const BYTE playerGlyphs[2 * kGlyphBytes] = {
+    // frame 0: left leg out
+    0, 1, 0,
+    0, 1, 0,
+    1, 1, 1,
+    0, 1, 0,
+    1, 1, 0,
+    0, 1, 0,
+    // frame 1: right leg out
+    0, 1, 0,
+    0, 1, 0,
+    1, 1, 1,
+    0, 1, 0,
+    0, 1, 1,
+    0, 1, 0,
+};
+// clang-format on
+
+void DrawGlyph(int x, int y, const BYTE* glyph) {
+  for (int row = 0; row < 6; ++row) {
+    for (int column = 0; column < 3; ++column) {
+      if (glyph[3 * row + column] != 0) PatBlt(game.screenDC, x + 2 * column, y + 2 * row, 2, 2, WHITENESS);
+    }
+  }
+}

@@ -1,0 +1,13 @@
+// The player's stick figure: glyphs of 3 x 6 cells, each cell a 2x2 white square.
+#pragma once
+
+#include "world/winapi.h"
+
+inline constexpr int kGlyphBytes = 18;  // 6 rows of 3 cells, top row first
+
+// Two walking frames, 18 bytes each; they differ only in the legs (cell row 4).
+extern const BYTE playerGlyphs[2 * kGlyphBytes];
+
+// Paints every non-zero cell of the glyph white on the screen, top-left at (x, y);
+// zero cells let the screen show through.
+void DrawGlyph(int x, int y, const BYTE* glyph);

@@ -1,0 +1,5 @@
+#include "world/game_state.h"
+
+GameState game{};
+
+void ResetGameStateForTests() { game = GameState{}; }
