@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Installs what the tests need, builds, and runs every test. Tests that need an
+# X server start their own Xvfb; no display is needed.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+. scripts/lib.sh
+
+need_packages "${BUILD_PACKAGES[@]}" libgtest-dev libxtst-dev xvfb openbox x11-utils x11-xserver-utils xdotool
+
+jobs=$(nproc)
+cmake --preset default
+cmake --build --preset default -j"$jobs"
+ctest --preset default -j"$jobs"
+
+# The game rules once more under AddressSanitizer and UndefinedBehaviorSanitizer.
+cmake --preset asan
+cmake --build --preset asan -j"$jobs"
+ctest --preset asan -j"$jobs"
