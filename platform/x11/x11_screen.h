@@ -3,6 +3,7 @@
 //
 // Implemented: [x] drawing over every window (root, IncludeInferiors GC)
 //              [x] client-side copies, so pixel reads never wait on the server
+//              [x] captures read back lazily, one 64x64 tile at its first use
 //              [x] MIT-SHM reads of the snapshot where offered, XGetImage otherwise
 //              [x] any TrueColor format (bytes per line, byte order, masks honoured)
 //              [x] a root that cannot be read is refused with one clear line
@@ -30,6 +31,10 @@ struct X11Options {
   // refused read (BadMatch, as under XWayland) can be provoked on any server.
   unsigned long readDrawableForTests = 0;
   bool useShm = true;
+  // How a captured area reaches the client-side copy: tile by tile at its first
+  // read (a full-screen capture then costs no read at all), or all of it at once
+  // during the capture. Pixel values are the same either way.
+  bool lazyReads = true;
 };
 
 class X11Screen : public ScreenBackend {
@@ -49,6 +54,8 @@ class X11Screen : public ScreenBackend {
   // The Xlib Display*, for the shell and tests.
   void* display() const;
   std::string displayName() const;
+  // Whether reads come through MIT-SHM (asked for, offered and attachable).
+  bool readsThroughShm() const;
 
  private:
   struct Impl;

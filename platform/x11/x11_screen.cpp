@@ -1,0 +1,277 @@
+#include "platform/x11/x11_screen.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <unordered_set>
+
+#include "platform/x11/image_reader.h"
+#include "platform/x11/pixel_format.h"
+#include "platform/x11/tile_grid.h"
+#include "platform/x11/x_error_trap.h"
+#include "world/winapi.h"
+
+namespace deskdig {
+namespace {
+
+// The display named in the lost-connection line; one back end per process.
+char lostDisplayName[256] = "";
+
+[[noreturn]] int LostConnection(Display*) {
+  std::fprintf(stderr, "deskdig: lost the connection to X display %s\n", lostDisplayName);
+  std::_Exit(1);  // Xlib allows no return from here; nothing else may touch X now
+}
+
+class RootSurface final : public Surface {
+ public:
+  using Surface::Surface;
+};
+
+struct DisplayCloser {
+  void operator()(Display* display) const { XCloseDisplay(display); }
+};
+
+// An off-screen bitmap: a server pixmap of the root's depth, and the client-side
+// copy of its pixels that every read is answered from.
+class PixmapSurface final : public Surface {
+ public:
+  PixmapSurface(Display* display, std::unordered_set<PixmapSurface*>& alive, Pixmap id, int width, int height)
+      : Surface(width, height),
+        pixmap(id),
+        // Not cleared: every pixel is written (a fill, a copy or a read from the
+        // server) before it is known, and clearing a screen-sized copy is slow.
+        pixels(std::make_unique_for_overwrite<Pixel[]>(static_cast<std::size_t>(width) * height)),
+        tiles(width, height),
+        display_(display),
+        alive_(&alive) {
+    alive.insert(this);
+  }
+  ~PixmapSurface() override {
+    if (display_ == nullptr) return;  // the back end went first and freed the pixmap
+    alive_->erase(this);
+    XFreePixmap(display_, pixmap);
+  }
+  // The back end is closing its display; the pixmap dies with it.
+  void release() {
+    XFreePixmap(display_, pixmap);
+    display_ = nullptr;
+  }
+
+  Pixel* at(int x, int y) { return pixels.get() + static_cast<std::size_t>(y) * width() + x; }
+
+  const Pixmap pixmap;
+  std::unique_ptr<Pixel[]> pixels;
+  TileGrid tiles;
+
+ private:
+  Display* display_;
+  std::unordered_set<PixmapSurface*>* alive_;
+};
+
+PixmapSurface& AsPixmap(Surface& surface) { return static_cast<PixmapSurface&>(surface); }
+
+}  // namespace
+
+struct X11Screen::Impl {
+  ~Impl();
+
+  std::unique_ptr<Display, DisplayCloser> display;
+  std::string name;
+  bool ioHandlerSet = false;
+  XIOErrorHandler previousIOHandler = nullptr;
+  Window root = 0;
+  Drawable readFrom = 0;  // the root, or the tests' stand-in for it
+  Visual* visual = nullptr;
+  int depth = 0;
+  GC gc = nullptr;
+  Pixel white = 0;  // the white pixel as a 0x00bbggrr value
+  std::unique_ptr<ImageReader> reader;
+  std::unique_ptr<RootSurface> screen;
+  bool lazy = true;
+  std::unordered_set<PixmapSurface*> surfaces;  // alive, so they can be let go first
+
+  Display* dpy() const { return display.get(); }
+  [[noreturn]] void refuse(const std::string& why) const { throw X11ScreenError(why); }
+
+  void open(const X11Options& options);
+  void checkVisual();
+  void checkScreenReadable();
+  void ensureKnown(PixmapSurface& surface, const PixelRect& area);
+};
+
+X11Screen::Impl::~Impl() {
+  for (PixmapSurface* surface : surfaces) surface->release();
+  reader.reset();
+  if (gc != nullptr) XFreeGC(dpy(), gc);
+  display.reset();
+  if (ioHandlerSet) XSetIOErrorHandler(previousIOHandler);
+}
+
+void X11Screen::Impl::open(const X11Options& options) {
+  const char* requested = options.displayName != nullptr ? options.displayName : std::getenv("DISPLAY");
+  if (requested == nullptr || *requested == '\0') refuse("cannot open the X display: DISPLAY is not set");
+  display.reset(XOpenDisplay(requested));
+  if (!display) refuse(std::string("cannot connect to X display ") + requested);
+  name = DisplayString(dpy());
+  std::snprintf(lostDisplayName, sizeof lostDisplayName, "%s", name.c_str());
+  previousIOHandler = XSetIOErrorHandler(&LostConnection);
+  ioHandlerSet = true;
+
+  const int number = DefaultScreen(dpy());
+  root = RootWindow(dpy(), number);
+  readFrom = options.readDrawableForTests != 0 ? options.readDrawableForTests : root;
+  visual = DefaultVisual(dpy(), number);
+  depth = DefaultDepth(dpy(), number);
+  screen = std::make_unique<RootSurface>(DisplayWidth(dpy(), number), DisplayHeight(dpy(), number));
+  lazy = options.lazyReads;
+}
+
+void X11Screen::Impl::checkVisual() {
+  if (visual->c_class != TrueColor) {
+    refuse("cannot use X display " + name + ": its default visual is not TrueColor (depth " + std::to_string(depth) +
+           ")");
+  }
+  int count = 0;
+  XPixmapFormatValues* formats = XListPixmapFormats(dpy(), &count);
+  int bitsPerPixel = 0;
+  for (int i = 0; i < count; ++i) {
+    if (formats[i].depth == depth) bitsPerPixel = formats[i].bits_per_pixel;
+  }
+  if (formats != nullptr) XFree(formats);
+  try {
+    const PixelConverter converter(PixelLayout{bitsPerPixel, false, static_cast<std::uint32_t>(visual->red_mask),
+                                               static_cast<std::uint32_t>(visual->green_mask),
+                                               static_cast<std::uint32_t>(visual->blue_mask)});
+    white = converter.convert(static_cast<std::uint32_t>(WhitePixel(dpy(), DefaultScreen(dpy()))));
+  } catch (const std::invalid_argument& e) {
+    refuse("cannot use X display " + name + ": " + e.what());
+  }
+}
+
+void X11Screen::Impl::checkScreenReadable() {
+  // XWayland refuses every read of the root with BadMatch, and then the capture
+  // would be black: better to say so now than to play on nothing.
+  XErrorTrap trap(dpy());
+  XImage* image = XGetImage(dpy(), readFrom, 0, 0, 1, 1, AllPlanes, ZPixmap);
+  if (image != nullptr) XDestroyImage(image);
+  if (image != nullptr && !trap.failed()) return;
+  const std::string error = trap.failed() ? trap.errorName() : "no image";
+  refuse("cannot read the screen of display " + name + " (the X server refused to read the root window: " + error +
+         (error == "BadMatch" ? "; XWayland does not allow it)" : ")"));
+}
+
+void X11Screen::Impl::ensureKnown(PixmapSurface& surface, const PixelRect& area) {
+  const PixelRect fetch = surface.tiles.unknownBounds(area);
+  if (fetch.empty()) return;
+  std::string error;
+  if (!reader->read(surface.pixmap, fetch, surface.at(fetch.x, fetch.y), static_cast<std::size_t>(surface.width()),
+                    error)) {
+    refuse("cannot read back an off-screen bitmap from X display " + name + ": " + error);
+  }
+  surface.tiles.learnCovered(fetch);
+}
+
+X11Screen::X11Screen(const X11Options& options) : impl_(std::make_unique<Impl>()) {
+  impl_->open(options);
+  impl_->checkVisual();
+  impl_->checkScreenReadable();
+  Display* dpy = impl_->dpy();
+  XGCValues values{};
+  values.subwindow_mode = IncludeInferiors;  // draw over every window, read through them
+  values.graphics_exposures = False;         // no NoExpose event after every copy
+  values.foreground = WhitePixel(dpy, DefaultScreen(dpy));  // the only colour ever filled
+  impl_->gc = XCreateGC(dpy, impl_->root, GCSubwindowMode | GCGraphicsExposures | GCForeground, &values);
+  impl_->reader = std::make_unique<ImageReader>(dpy, impl_->visual, impl_->depth, options.useShm);
+}
+
+X11Screen::~X11Screen() = default;
+
+Surface& X11Screen::screen() { return *impl_->screen; }
+
+std::unique_ptr<Surface> X11Screen::createSurface(int width, int height) {
+  Display* dpy = impl_->dpy();
+  Pixmap pixmap = 0;
+  {
+    // Checked once here rather than failing later in some drawing request.
+    XErrorTrap trap(dpy);
+    pixmap = XCreatePixmap(dpy, impl_->root, static_cast<unsigned>(width), static_cast<unsigned>(height),
+                           static_cast<unsigned>(impl_->depth));
+    XSync(dpy, False);
+    if (trap.failed()) {
+      impl_->refuse("cannot make a " + std::to_string(width) + "x" + std::to_string(height) +
+                    " bitmap on X display " + impl_->name + ": " + trap.errorName());
+    }
+  }
+  return std::make_unique<PixmapSurface>(dpy, impl_->surfaces, pixmap, width, height);
+}
+
+void X11Screen::copy(Surface& dst, int x, int y, int w, int h, Surface& src, int sx, int sy) {
+  Impl& im = *impl_;
+  const bool toScreen = &dst == im.screen.get();
+  const bool fromScreen = &src == im.screen.get();
+  const PixelRect from{sx, sy, w, h}, to{x, y, w, h};
+  // A copy between bitmaps is mirrored in the client copy, so its source must be
+  // known first, and read before the copy changes it (it may be the destination).
+  if (!toScreen && !fromScreen) im.ensureKnown(AsPixmap(src), from);
+
+  const Drawable source = fromScreen ? (toScreen ? im.root : im.readFrom) : AsPixmap(src).pixmap;
+  const Drawable target = toScreen ? im.root : AsPixmap(dst).pixmap;
+  XCopyArea(im.dpy(), source, target, im.gc, sx, sy, static_cast<unsigned>(w), static_cast<unsigned>(h), x, y);
+  if (toScreen) return;
+
+  PixmapSurface& out = AsPixmap(dst);
+  if (fromScreen) {
+    // Only the server knows what the screen showed.
+    out.tiles.forget(to);
+    if (!im.lazy) im.ensureKnown(out, to);
+    return;
+  }
+  PixmapSurface& in = AsPixmap(src);
+  // Rows in the order that never overwrites a source row before it is read; within
+  // a row memmove copes with the overlap.
+  const bool upward = &in == &out && y > sy;
+  for (int i = 0; i < h; ++i) {
+    const int r = upward ? h - 1 - i : i;
+    std::memmove(out.at(x, y + r), in.at(sx, sy + r), static_cast<std::size_t>(w) * sizeof(Pixel));
+  }
+  out.tiles.learnCovered(to);
+}
+
+void X11Screen::fillWhite(Surface& dst, int x, int y, int w, int h) {
+  Impl& im = *impl_;
+  const bool toScreen = &dst == im.screen.get();
+  const Drawable target = toScreen ? im.root : AsPixmap(dst).pixmap;
+  XFillRectangle(im.dpy(), target, im.gc, x, y, static_cast<unsigned>(w), static_cast<unsigned>(h));
+  if (toScreen) return;
+  PixmapSurface& out = AsPixmap(dst);
+  for (int r = 0; r < h; ++r) std::fill_n(out.at(x, y + r), w, im.white);
+  out.tiles.learnCovered({x, y, w, h});
+}
+
+Pixel X11Screen::pixel(Surface& surface, int x, int y) {
+  Impl& im = *impl_;
+  if (&surface == im.screen.get()) {
+    // The game never reads the live screen; one pixel straight from the server.
+    Pixel value = CLR_INVALID;
+    std::string error;
+    im.reader->read(im.readFrom, {x, y, 1, 1}, &value, 1, error);
+    return value;
+  }
+  PixmapSurface& bitmap = AsPixmap(surface);
+  if (!bitmap.tiles.known(x, y)) im.ensureKnown(bitmap, {x, y, 1, 1});
+  return *bitmap.at(x, y);
+}
+
+void X11Screen::flush() { XFlush(impl_->dpy()); }
+
+void* X11Screen::display() const { return impl_->dpy(); }
+
+std::string X11Screen::displayName() const { return impl_->name; }
+
+bool X11Screen::readsThroughShm() const { return impl_->reader->usesShm(); }
+
+}  // namespace deskdig

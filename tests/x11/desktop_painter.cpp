@@ -1,0 +1,119 @@
+#include "desktop_painter.h"
+
+#include <X11/Xutil.h>
+
+#include <bit>
+#include <stdexcept>
+
+namespace deskdig::testing {
+namespace {
+
+// 8-bit value of an n-bit channel: its bit pattern written out again and again,
+// most significant bit first, until eight bits are there.
+std::uint32_t RepeatTo8Bits(std::uint32_t value, int bits) {
+  std::uint32_t out = 0;
+  for (int i = 0; i < 8; ++i) out = out << 1 | ((value >> (bits - 1 - i % bits)) & 1u);
+  return out;
+}
+
+std::uint32_t Channel8(unsigned long raw, unsigned long mask) {
+  const int shift = std::countr_zero(mask);
+  const int bits = std::popcount(mask);
+  const auto value = static_cast<std::uint32_t>((raw & mask) >> shift);
+  return bits >= 8 ? value >> (bits - 8) : RepeatTo8Bits(value, bits);
+}
+
+}  // namespace
+
+DesktopPainter::DesktopPainter(const std::string& display) : display_(XOpenDisplay(display.c_str())) {
+  if (display_ == nullptr) throw std::runtime_error("the painter cannot connect to " + display);
+  screen_ = DefaultScreen(display_);
+  root_ = RootWindow(display_, screen_);
+  gc_ = XCreateGC(display_, root_, 0, nullptr);
+}
+
+DesktopPainter::~DesktopPainter() {
+  XFreeGC(display_, gc_);
+  XCloseDisplay(display_);
+}
+
+int DesktopPainter::width() const { return DisplayWidth(display_, screen_); }
+int DesktopPainter::height() const { return DisplayHeight(display_, screen_); }
+
+unsigned long DesktopPainter::pixelOf(Pixel colour) {
+  XColor c{};
+  c.red = static_cast<unsigned short>((colour & 0xff) * 257);
+  c.green = static_cast<unsigned short>((colour >> 8 & 0xff) * 257);
+  c.blue = static_cast<unsigned short>((colour >> 16 & 0xff) * 257);
+  const XColor wanted = c;
+  if (!XAllocColor(display_, DefaultColormap(display_, screen_), &c)) throw std::runtime_error("XAllocColor failed");
+  if ((c.red ^ wanted.red) >> 8 || (c.green ^ wanted.green) >> 8 || (c.blue ^ wanted.blue) >> 8) {
+    throw std::runtime_error("the server cannot show the test colour " + std::to_string(colour) + " exactly");
+  }
+  return c.pixel;
+}
+
+void DesktopPainter::setWallpaper(Pixel fill, const std::vector<std::pair<Box, Pixel>>& boxes) {
+  const Pixmap wallpaper = XCreatePixmap(display_, root_, static_cast<unsigned>(width()),
+                                         static_cast<unsigned>(height()),
+                                         static_cast<unsigned>(DefaultDepth(display_, screen_)));
+  XSetForeground(display_, gc_, pixelOf(fill));
+  XFillRectangle(display_, wallpaper, gc_, 0, 0, static_cast<unsigned>(width()), static_cast<unsigned>(height()));
+  for (const auto& [box, colour] : boxes) {
+    XSetForeground(display_, gc_, pixelOf(colour));
+    XFillRectangle(display_, wallpaper, gc_, box.x, box.y, static_cast<unsigned>(box.w), static_cast<unsigned>(box.h));
+  }
+  XSetWindowBackgroundPixmap(display_, root_, wallpaper);
+  XClearWindow(display_, root_);
+  XFreePixmap(display_, wallpaper);
+  XSync(display_, False);
+}
+
+void DesktopPainter::fillRoot(const Box& box, Pixel colour) {
+  XSetForeground(display_, gc_, pixelOf(colour));
+  XFillRectangle(display_, root_, gc_, box.x, box.y, static_cast<unsigned>(box.w), static_cast<unsigned>(box.h));
+  XSync(display_, False);
+}
+
+Window DesktopPainter::mapWindow(const Box& where, Pixel background, const Box& inner, Pixel innerColour) {
+  XSetWindowAttributes attributes{};
+  attributes.override_redirect = True;  // placed where asked, with or without a window manager
+  attributes.background_pixel = pixelOf(background);
+  const Window window = XCreateWindow(display_, root_, where.x, where.y, static_cast<unsigned>(where.w),
+                                      static_cast<unsigned>(where.h), 0, CopyFromParent, InputOutput, CopyFromParent,
+                                      CWOverrideRedirect | CWBackPixel, &attributes);
+  XMapWindow(display_, window);
+  // Requests run in order: the window is viewable when this fill arrives.
+  XSetForeground(display_, gc_, pixelOf(innerColour));
+  XFillRectangle(display_, window, gc_, inner.x, inner.y, static_cast<unsigned>(inner.w),
+                 static_cast<unsigned>(inner.h));
+  XSync(display_, False);
+  return window;
+}
+
+Window DesktopPainter::unmappedWindow() {
+  const Window window = XCreateSimpleWindow(display_, root_, 0, 0, 16, 16, 0, 0, 0);
+  XSync(display_, False);
+  return window;
+}
+
+std::vector<Pixel> DesktopPainter::readScreen() {
+  XSync(display_, False);
+  XImage* image = XGetImage(display_, root_, 0, 0, static_cast<unsigned>(width()), static_cast<unsigned>(height()),
+                            AllPlanes, ZPixmap);
+  if (image == nullptr) throw std::runtime_error("the painter cannot read the screen");
+  const Visual* visual = DefaultVisual(display_, screen_);
+  std::vector<Pixel> pixels;
+  pixels.reserve(static_cast<std::size_t>(width()) * height());
+  for (int y = 0; y < height(); ++y) {
+    for (int x = 0; x < width(); ++x) {
+      const unsigned long raw = XGetPixel(image, x, y);
+      pixels.push_back(Channel8(raw, visual->red_mask) | Channel8(raw, visual->green_mask) << 8 |
+                       Channel8(raw, visual->blue_mask) << 16);
+    }
+  }
+  XDestroyImage(image);
+  return pixels;
+}
+
+}  // namespace deskdig::testing

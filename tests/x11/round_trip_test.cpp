@@ -1,0 +1,68 @@
+// Steady play sends its drawing and never waits for the server.
+//
+// Xlib's LastKnownRequestProcessed moves only when something comes back from the
+// server (a reply, an error or an event); this connection selects no events, so it
+// stands still exactly as long as the game makes no round trip.
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+
+#include "desktop_painter.h"
+#include "play/debris.h"
+#include "test_desktop.h"
+#include "world/world_surfaces.h"
+#include "x11_game.h"
+#include "xvfb_server.h"
+
+namespace deskdig::testing {
+namespace {
+
+TEST(X11RoundTrips, SteadyPlayWaitsForNoReply) {
+  XvfbServer server(DesktopServer());
+  DesktopPainter painter(server.display());
+  PaintTestDesktop(painter);
+  X11Screen screen({.displayName = server.display().c_str()});
+  X11Game session(screen);
+  TForm1& form = session.start();
+  Display* dpy = session.display();
+
+  // The player falls from the top onto the window and stands there; the goal
+  // blinks. Reading the terrain it meets for the first time may wait on the server.
+  session.tick(120);
+  const int standing = game.playerY;
+  session.tick();
+  ASSERT_EQ(game.playerY, standing) << "the player has landed";
+  // The frames below work in this area; read once, it is known from then on.
+  const Box area{60, 80, 80, 40};
+  for (int y = area.y; y < area.y + area.h; ++y) {
+    for (int x = area.x; x < area.x + area.w; ++x) WorldPixel(form, x, y);
+  }
+  form.Image2->Canvas();  // the debris sheet, made at the first dig
+
+  const unsigned long repliesBefore = LastKnownRequestProcessed(dpy);
+  const unsigned long requestsBefore = NextRequest(dpy);
+  constexpr int kFrames = 500;
+  for (int frame = 0; frame < kFrames; ++frame) {
+    session.tick();  // the real frame: erase, probes, blink, glyph
+    // A frame's worth of the game's heavier work, all inside the known area.
+    const int x = area.x + 8 + frame % (area.w - 24), y = area.y + 8 + (frame / 7) % (area.h - 24);
+    for (int i = 0; i < 9; ++i) PatBlt(game.screenDC, x + 2 * (i % 3), y + 2 * (i / 3), 2, 2, WHITENESS);
+    RestoreFromWorld(form, x, y, 6, 12);
+    for (int i = 0; i < 8; ++i) IsOpen(form, x + i, y + 14);
+    BitBlt(form.Image2->Canvas()->Handle(), 4 * (frame % 64), 0, 4, 4, form.Image1->Canvas()->Handle(), x, y, SRCCOPY);
+    CarveHole(form, x, y + 4);
+    BitBlt(game.screenDC, x + 3, y - 6, 4, 4, form.Image2->Canvas()->Handle(), 4 * (frame % 64), 0, SRCCOPY);
+    EraseDebris(form);
+    AdvanceDebris(form);
+    screen.flush();
+  }
+  EXPECT_EQ(LastKnownRequestProcessed(dpy), repliesBefore) << "a frame waited for the server";
+  EXPECT_GT(NextRequest(dpy) - requestsBefore, static_cast<unsigned long>(kFrames) * 5) << "the frames drew";
+
+  // The measure does see a round trip: a read of terrain never read before waits.
+  WorldPixel(form, kDesktopWidth - 1, 0);
+  EXPECT_GT(LastKnownRequestProcessed(dpy), repliesBefore);
+}
+
+}  // namespace
+}  // namespace deskdig::testing

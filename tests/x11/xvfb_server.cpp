@@ -1,0 +1,122 @@
+#include "xvfb_server.h"
+
+#include <X11/Xlib.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace deskdig::testing {
+namespace {
+
+std::string MakeLogFile() {
+  char path[] = "/tmp/deskdig-xvfb-XXXXXX";
+  const int fd = mkstemp(path);
+  if (fd < 0) throw std::runtime_error("cannot make a log file for Xvfb");
+  close(fd);
+  return path;
+}
+
+// Reads the display number Xvfb writes once it is ready, or "" at the deadline or
+// when Xvfb closes the pipe (it failed).
+std::string ReadDisplayNumber(int fd, std::chrono::milliseconds deadline) {
+  const auto end = std::chrono::steady_clock::now() + deadline;
+  std::string text;
+  for (;;) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return {};
+    pollfd p{fd, POLLIN, 0};
+    if (poll(&p, 1, static_cast<int>(left.count())) <= 0) continue;
+    char buffer[32];
+    const ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n <= 0) return {};
+    text.append(buffer, static_cast<std::size_t>(n));
+    if (const auto newline = text.find('\n'); newline != std::string::npos) return text.substr(0, newline);
+  }
+}
+
+bool Connects(const std::string& display) {
+  Display* d = XOpenDisplay(display.c_str());
+  if (d == nullptr) return false;
+  XCloseDisplay(d);
+  return true;
+}
+
+}  // namespace
+
+XvfbServer::XvfbServer(const XvfbOptions& options) : options_(options), logFile_(MakeLogFile()) {
+  int pipeFds[2];
+  if (pipe2(pipeFds, O_CLOEXEC) != 0) throw std::runtime_error("cannot make a pipe for Xvfb");
+  std::vector<std::string> argv = {"Xvfb",
+                                   "-displayfd",
+                                   std::to_string(pipeFds[1]),
+                                   "-screen",
+                                   "0",
+                                   std::to_string(options.width) + "x" + std::to_string(options.height) + "x" +
+                                       std::to_string(options.depth),
+                                   "-nolisten",
+                                   "tcp",
+                                   "-noreset"};
+  argv.insert(argv.end(), options.extraArguments.begin(), options.extraArguments.end());
+  try {
+    server_ = ChildProcess(argv, {.outputFile = logFile_, .inheritedFd = pipeFds[1]});
+  } catch (...) {
+    close(pipeFds[0]);
+    close(pipeFds[1]);
+    throw;
+  }
+  close(pipeFds[1]);
+  const std::string number = ReadDisplayNumber(pipeFds[0], options.deadline);
+  close(pipeFds[0]);
+  if (number.empty()) throw std::runtime_error("Xvfb did not come up: " + log());
+  display_ = ":" + number;
+  if (!WaitFor(options.deadline, [this] { return Connects(display_); })) {
+    throw std::runtime_error("Xvfb on " + display_ + " accepts no connection: " + log());
+  }
+  if (options.windowManager) startWindowManager();
+}
+
+XvfbServer::~XvfbServer() {
+  // Clients first, so none of them sees its server vanish.
+  for (auto it = clients_.rbegin(); it != clients_.rend(); ++it) (*it)->stop();
+  server_.stop();
+  std::remove(logFile_.c_str());
+}
+
+ChildProcess& XvfbServer::spawn(const std::vector<std::string>& argv, ChildProcess::Options options) {
+  options.environment["DISPLAY"] = display_;
+  clients_.push_back(std::make_unique<ChildProcess>(argv, options));
+  return *clients_.back();
+}
+
+void XvfbServer::startWindowManager() {
+  ChildProcess& openbox = spawn({"openbox", "--sm-disable"}, {.outputFile = logFile_});
+  Display* d = XOpenDisplay(display_.c_str());
+  if (d == nullptr) throw std::runtime_error("cannot connect to " + display_ + " to wait for openbox");
+  const Atom selection = XInternAtom(d, "WM_S0", False);
+  const bool managing = WaitFor(options_.deadline, [&] { return XGetSelectionOwner(d, selection) != None; });
+  XCloseDisplay(d);
+  if (!managing) {
+    openbox.stop();
+    throw std::runtime_error("openbox did not start managing " + display_ + ": " + log());
+  }
+}
+
+void XvfbServer::kill() {
+  if (server_.pid() > 0) ::kill(server_.pid(), SIGKILL);
+  server_.stop();
+}
+
+std::string XvfbServer::log() const {
+  std::ifstream in(logFile_);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+}  // namespace deskdig::testing
