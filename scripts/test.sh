@@ -5,7 +5,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/lib.sh
 
-need_packages "${BUILD_PACKAGES[@]}" libgtest-dev libxtst-dev xvfb openbox x11-utils x11-xserver-utils xdotool
+# weston and xwayland let one test meet a real XWayland, which refuses to read the screen.
+need_packages "${BUILD_PACKAGES[@]}" libgtest-dev libxtst-dev xvfb xauth openbox x11-utils x11-xserver-utils xdotool \
+  weston xwayland
 
 jobs=$(nproc)
 cmake --preset default

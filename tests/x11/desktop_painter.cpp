@@ -1,5 +1,6 @@
 #include "desktop_painter.h"
 
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 
 #include <bit>
@@ -65,7 +66,12 @@ void DesktopPainter::setWallpaper(Pixel fill, const std::vector<std::pair<Box, P
   }
   XSetWindowBackgroundPixmap(display_, root_, wallpaper);
   XClearWindow(display_, root_);
-  XFreePixmap(display_, wallpaper);
+  // Compositors paint the desktop from the pixmap this property names, not from
+  // the root's background; it lives as long as this painter's connection.
+  XChangeProperty(display_, root_, XInternAtom(display_, "_XROOTPMAP_ID", False), XA_PIXMAP, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(&wallpaper), 1);
+  if (wallpaper_ != 0) XFreePixmap(display_, wallpaper_);
+  wallpaper_ = wallpaper;
   XSync(display_, False);
 }
 

@@ -38,7 +38,8 @@ class DesktopPainter {
   int height() const;
 
   // The desktop's wallpaper: `fill` with boxes on it. Kept by the server as the
-  // root's background, so it survives windows coming and going.
+  // root's background, so it survives windows coming and going, and named in
+  // _XROOTPMAP_ID, where compositors look for it.
   void setWallpaper(Pixel fill, const std::vector<std::pair<Box, Pixel>>& boxes);
   // Paints straight onto the root (over the wallpaper, under windows).
   void fillRoot(const Box& box, Pixel colour);
@@ -60,6 +61,7 @@ class DesktopPainter {
   int screen_;
   Window root_;
   GC gc_;
+  Pixmap wallpaper_ = 0;
 };
 
 }  // namespace deskdig::testing

@@ -1,0 +1,18 @@
+// Between Qt's key numbers and the virtual-key codes the game polls and its
+// menu shortcuts carry.
+#pragma once
+
+#include <QKeySequence>
+
+namespace deskdig::qt {
+
+// The virtual-key code of a Qt key (Qt::Key_*), or 0 for a key the game has no
+// code for. Letters and digits map to their upper-case ASCII codes.
+int VirtualKeyFromQtKey(int qtKey);
+
+// A menu shortcut: a virtual-key code in the low byte with the usual Shift
+// (0x2000), Ctrl (0x4000) and Alt (0x8000) bits. 0, or a key Qt cannot name,
+// gives an empty sequence.
+QKeySequence KeySequenceFromShortCut(unsigned shortCut);
+
+}  // namespace deskdig::qt

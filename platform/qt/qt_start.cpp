@@ -1,0 +1,39 @@
+#include "platform/qt/qt_start.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <cstdlib>
+#include <string>
+
+#include "platform/qt/window_icon.h"
+
+namespace deskdig::qt {
+
+std::unique_ptr<QApplication> StartQt(const char* programPath) {
+  // The game draws on an X screen and reads the keys its window gets, so the
+  // window must live on that same X display whatever session this is.
+  qputenv("QT_QPA_PLATFORM", "xcb");
+  // With no session bus, libdbus would launch one (dbus-launch --autolaunch)
+  // the moment Qt looks for a global menu or accessibility: give it an address
+  // that fails at once instead. A running session bus is left alone.
+  if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+  // The menu belongs in the window, under the status line, even where a
+  // desktop offers to export it.
+  QApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
+
+  // QApplication keeps references to argc and argv for its whole life.
+  static std::string path;
+  static char* argv[2];
+  static int argc = 1;
+  path = programPath != nullptr ? programPath : "deskdig";
+  argv[0] = path.data();
+  argv[1] = nullptr;
+  argc = 1;
+  auto application = std::make_unique<QApplication>(argc, argv);
+  QApplication::setWindowIcon(DeskdigIcon());
+  // Only the main form's Close ends the program.
+  QApplication::setQuitOnLastWindowClosed(false);
+  return application;
+}
+
+}  // namespace deskdig::qt

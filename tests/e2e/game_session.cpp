@@ -1,0 +1,171 @@
+#include "game_session.h"
+
+#include <X11/Xatom.h>
+#include <X11/keysym.h>
+
+#include <cstdio>
+#include <regex>
+
+namespace deskdig::testing {
+
+std::string HexColour(Pixel pixel) {
+  char text[8];
+  std::snprintf(text, sizeof text, "#%02x%02x%02x", pixel & 0xFF, (pixel >> 8) & 0xFF, (pixel >> 16) & 0xFF);
+  return text;
+}
+
+std::optional<GameStatus> ParseStatus(const std::string& title) {
+  static const std::regex pattern("SC=(-?[0-9]+) R=(-?[0-9]+)");
+  std::smatch match;
+  if (!std::regex_match(title, match, pattern)) return std::nullopt;
+  return GameStatus{std::stoi(match[1]), std::stoi(match[2])};
+}
+
+GameSession::GameSession(bool windowManager, Program::Launch launch, std::vector<std::string> compositor) {
+  server_ = std::make_unique<XvfbServer>(
+      XvfbOptions{.width = kScreenWidth, .height = kScreenHeight, .depth = 24, .windowManager = windowManager});
+  painter_ = std::make_unique<DesktopPainter>(server_->display());
+  // Painted after the window manager is up, which may set the root itself.
+  painter_->setWallpaper(kSky, {{kDune, kGround}});
+  painter_->mapWindow(kFloor, kGround, {0, 0, 0, 0}, kGround);
+  painter_->mapWindow(kCrate, kWindow, {0, 0, 0, 0}, kWindow);
+  x_ = std::make_unique<XClient>(server_->display());
+  if (!compositor.empty()) {
+    if (const ::testing::AssertionResult started = startCompositor(compositor); !started) {
+      throw std::runtime_error(started.message());
+    }
+  }
+  const ::testing::AssertionResult painted = waitForCleanScreen(2s);
+  if (!painted) throw std::runtime_error(std::string("the desktop did not show as painted: ") + painted.message());
+  program_ = std::make_unique<Program>(server_.get(), launch);
+}
+
+GameSession::~GameSession() {
+  // The program ends before its server does.
+  program_.reset();
+  x_.reset();
+  painter_.reset();
+}
+
+::testing::AssertionResult GameSession::startCompositor(const std::vector<std::string>& command) {
+  if (FindProgram(command.front()).empty()) {
+    return ::testing::AssertionFailure() << command.front() << " is not installed";
+  }
+  ChildProcess& process = server_->spawn(command);
+  const Atom selection = XInternAtom(x_->display(), "_NET_WM_CM_S0", False);
+  if (WaitFor(5s, [&] { return XGetSelectionOwner(x_->display(), selection) != None || !process.running(); }) &&
+      process.running()) {
+    return ::testing::AssertionSuccess();
+  }
+  return ::testing::AssertionFailure() << command.front() << " did not start compositing";
+}
+
+::testing::AssertionResult GameSession::waitForWindow() {
+  std::optional<Window> found;
+  if (!WaitFor(10s, [&] {
+        found = x_->findWindow([](const std::string& t) { return ParseStatus(t).has_value(); });
+        return found.has_value() || !program_->running();
+      }) ||
+      !found) {
+    return ::testing::AssertionFailure() << "no window titled SC=.. R=.. appeared; the program's error output: "
+                                         << program_->errorOutput();
+  }
+  window_ = *found;
+  firstTitle_ = x_->title(window_);
+  if (!WaitFor(5s, [&] { return x_->hasFocus(window_); })) {
+    return ::testing::AssertionFailure() << "the window did not get the keyboard focus";
+  }
+  return ::testing::AssertionSuccess();
+}
+
+std::optional<GameStatus> GameSession::waitForLives(int lives, std::chrono::milliseconds deadline) {
+  std::optional<GameStatus> status;
+  WaitFor(deadline, [&] {
+    status = ParseStatus(title());
+    return status && status->lives == lives;
+  });
+  if (status && status->lives == lives) return status;
+  return std::nullopt;
+}
+
+std::optional<Point> GameSession::standingFigure() {
+  const ScreenArea row = x_->read({0, kRestRow, kScreenWidth, kFigureHeight});
+  const std::vector<Point> found = FindFigures(row, kSky);
+  if (found.size() != 1) return std::nullopt;
+  return found.front();
+}
+
+std::optional<Point> GameSession::waitForStandingFigure(std::chrono::milliseconds deadline) {
+  // Still for 100 ms: three ticks without a step.
+  std::optional<Point> place;
+  auto since = std::chrono::steady_clock::now();
+  const bool still = WaitFor(deadline, [&] {
+    const std::optional<Point> now = standingFigure();
+    const auto time = std::chrono::steady_clock::now();
+    if (!now || now != place) {
+      place = now;
+      since = time;
+      return false;
+    }
+    return time - since >= 100ms;
+  });
+  return still ? place : std::nullopt;
+}
+
+::testing::AssertionResult GameSession::waitForNewLifeToLand() {
+  if (!waitForFigureInAir(kStartColumn, kClearOfWindowRow, kRestRow - kFigureHeight - 1)) {
+    return ::testing::AssertionFailure() << "no new figure fell from the top centre";
+  }
+  if (waitForStandingFigure() != Point{kStartColumn, kRestRow}) {
+    return ::testing::AssertionFailure() << "the new figure did not land below the top centre";
+  }
+  return ::testing::AssertionSuccess();
+}
+
+std::optional<Point> GameSession::waitForFigureInAir(int column, int fromRow, int toRow,
+                                                     std::chrono::milliseconds deadline) {
+  std::optional<Point> seen;
+  WaitFor(deadline, [&] {
+    const ScreenArea strip = x_->read({column, fromRow, kFigureWidth, toRow - fromRow + kFigureHeight});
+    const std::vector<Point> found = FindFigures(strip, std::nullopt);
+    if (!found.empty()) seen = found.front();
+    return seen.has_value();
+  });
+  return seen;
+}
+
+Pixel GameSession::desktopPixel(int x, int y) const {
+  if (kFloor.contains(x, y)) return kGround;
+  if (kCrate.contains(x, y)) return kWindow;
+  if (kDune.contains(x, y)) return kGround;
+  return kSky;
+}
+
+::testing::AssertionResult GameSession::waitForDesktop(const Box& box, std::chrono::milliseconds deadline) {
+  return waitForPixels(box, [this](int x, int y, Pixel p) { return p == desktopPixel(x, y); }, deadline);
+}
+
+::testing::AssertionResult GameSession::waitForCleanScreen(std::chrono::milliseconds deadline) {
+  return waitForDesktop({0, 0, kScreenWidth, kScreenHeight}, deadline);
+}
+
+::testing::AssertionResult GameSession::waitUntilKeysHandled(Point standing) {
+  {
+    HeldKey up(*x_, XK_Up);
+    if (!WaitFor(3s, [&] { return standingFigure() != standing; })) {
+      return ::testing::AssertionFailure() << "the figure did not jump on Up: keys are not handled";
+    }
+  }
+  const std::optional<Point> again = waitForStandingFigure();
+  if (again == standing) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "the figure did not come down where it jumped";
+}
+
+::testing::AssertionResult GameSession::waitForExit(int code, std::chrono::milliseconds deadline) {
+  const int status = program_->waitForExit(deadline);
+  if (ExitedWith(status, code)) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "expected exit " << code << ", got " << DescribeStatus(status)
+                                       << "; error output: " << program_->errorOutput();
+}
+
+}  // namespace deskdig::testing

@@ -1,0 +1,157 @@
+// deskdig on a desktop the test paints: a small Xvfb screen (with or without
+// openbox), sky as the wallpaper with a dune on it, a floor window along the
+// bottom and a crate window standing on it. The session starts the program,
+// finds its window and watches the screen; every wait has a deadline.
+//
+// The goal square lands wherever the clock sends it and blinks off one tick in
+// sixteen, so checks outside the figure's own box are retried until they hold:
+// a goal lying over the checked pixels is gone for a moment every half second.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "desktop_painter.h"
+#include "figure.h"
+#include "program.h"
+#include "x_client.h"
+#include "xvfb_server.h"
+
+namespace deskdig::testing {
+
+using namespace std::chrono_literals;
+
+inline constexpr int kScreenWidth = 320;
+inline constexpr int kScreenHeight = 200;
+inline constexpr int kFloorTop = 140;  // even, so a falling figure lands exactly on it
+inline constexpr Box kFloor{0, kFloorTop, kScreenWidth, kScreenHeight - kFloorTop};
+inline constexpr Box kCrate{250, 110, 40, 30};
+inline constexpr Box kDune{0, 124, 48, 16};
+inline constexpr int kStartColumn = kScreenWidth / 2;
+inline constexpr int kRestRow = kFloorTop - kFigureHeight;
+// Below the game's own window, which the figure falls across first.
+inline constexpr int kClearOfWindowRow = 90;
+
+// 0x00bbggrr as "#rrggbb".
+std::string HexColour(Pixel pixel);
+
+struct GameStatus {
+  int score;
+  int lives;
+};
+// "SC=<score> R=<lives>", nothing else.
+std::optional<GameStatus> ParseStatus(const std::string& title);
+
+class GameSession {
+ public:
+  // `compositor`: a compositor's command line (e.g. {"xcompmgr"}), started on
+  // the painted desktop before the program; none when empty.
+  explicit GameSession(bool windowManager, Program::Launch launch = {}, std::vector<std::string> compositor = {});
+  ~GameSession();
+
+  XvfbServer& server() { return *server_; }
+  // Starts a compositor and waits until it owns the screen's _NET_WM_CM_S0.
+  ::testing::AssertionResult startCompositor(const std::vector<std::string>& command);
+  XClient& x() { return *x_; }
+  Program& program() { return *program_; }
+  Window window() const { return window_; }
+  // The title when the test first saw the window.
+  const std::string& firstTitle() const { return firstTitle_; }
+
+  // Waits for deskdig's window and for it to hold the keyboard focus.
+  ::testing::AssertionResult waitForWindow();
+  std::string title() { return x_->title(window_); }
+  std::optional<GameStatus> waitForLives(int lives, std::chrono::milliseconds deadline = 5s);
+
+  // The figure standing on the floor: the one place on the row above it that
+  // shows it exactly, on sky.
+  std::optional<Point> standingFigure();
+  // Waits until the figure stands still on the floor (the same place for a
+  // few ticks) and says where.
+  std::optional<Point> waitForStandingFigure(std::chrono::milliseconds deadline = 6s);
+  // After a life start: waits until the new figure is seen falling in the
+  // centre column, above where the last one stood (its picture stays there),
+  // and then standing on the floor below it.
+  ::testing::AssertionResult waitForNewLifeToLand();
+  // Waits until the figure is seen in the air in the 6-pixel column at
+  // `column`, its top between rows `fromRow` and `toRow`.
+  std::optional<Point> waitForFigureInAir(int column, int fromRow, int toRow,
+                                          std::chrono::milliseconds deadline = 5s);
+
+  // Waits until every pixel of `box` is acceptable: accept(x, y, pixel).
+  template <typename Accept>
+  ::testing::AssertionResult waitForPixels(const Box& box, Accept accept, std::chrono::milliseconds deadline = 4s);
+  // Waits until `box` shows the desktop as painted.
+  ::testing::AssertionResult waitForDesktop(const Box& box, std::chrono::milliseconds deadline = 4s);
+
+  // Makes sure the program has handled every key sent so far. Up goes the same
+  // way as they did; once the figure standing at `standing` leaves the floor,
+  // Up, and so everything before it, has been handled. Returns when it stands
+  // there again.
+  ::testing::AssertionResult waitUntilKeysHandled(Point standing);
+
+  // The desktop as the test painted it.
+  Pixel desktopPixel(int x, int y) const;
+  // Waits until the whole screen shows the desktop and nothing else.
+  ::testing::AssertionResult waitForCleanScreen(std::chrono::milliseconds deadline = 5s);
+  // Waits for the program to end with exit code `code`.
+  ::testing::AssertionResult waitForExit(int code, std::chrono::milliseconds deadline = 8s);
+
+ private:
+  std::unique_ptr<XvfbServer> server_;
+  std::unique_ptr<DesktopPainter> painter_;
+  std::unique_ptr<XClient> x_;
+  std::unique_ptr<Program> program_;
+  Window window_ = 0;
+  std::string firstTitle_;
+};
+
+template <typename Accept>
+::testing::AssertionResult GameSession::waitForPixels(const Box& box, Accept accept,
+                                                      std::chrono::milliseconds deadline) {
+  int wrong = 0;
+  Point first{-1, -1};
+  Pixel seen = 0;
+  const bool shown = WaitFor(deadline, [&] {
+    const ScreenArea area = x_->read(box);
+    wrong = 0;
+    for (int y = box.y; y < box.y + box.h; ++y) {
+      for (int x = box.x; x < box.x + box.w; ++x) {
+        if (accept(x, y, area.at(x, y))) continue;
+        if (wrong++ == 0) {
+          first = {x, y};
+          seen = area.at(x, y);
+        }
+      }
+    }
+    return wrong == 0;
+  });
+  if (shown) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << wrong << " pixels of the " << box.w << "x" << box.h << " box at (" << box.x
+                                       << ", " << box.y << ") are wrong, the first at (" << first.x << ", " << first.y
+                                       << ") showing " << HexColour(seen) << " where " << HexColour(desktopPixel(first.x, first.y))
+                                       << " was painted";
+}
+
+// Holds a key down for as long as it lives.
+class HeldKey {
+ public:
+  HeldKey(XClient& x, unsigned long keysym) : x_(x), keysym_(keysym) { x_.press(keysym_); }
+  ~HeldKey() { release(); }
+  void release() {
+    if (held_) x_.release(keysym_);
+    held_ = false;
+  }
+
+ private:
+  XClient& x_;
+  unsigned long keysym_;
+  bool held_ = true;
+};
+
+}  // namespace deskdig::testing

@@ -1,0 +1,82 @@
+#include "program.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "xvfb_server.h"
+
+namespace deskdig::testing {
+namespace {
+
+std::string TemporaryFile(const char* what) {
+  std::string path = std::string("/tmp/deskdig-e2e-") + what + "-XXXXXX";
+  const int fd = mkstemp(path.data());
+  if (fd < 0) throw std::runtime_error("cannot make a temporary file");
+  close(fd);
+  return path;
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+}  // namespace
+
+std::vector<std::string> ProgramCommand() {
+  const char* configured = std::getenv("DESKDIG_E2E_COMMAND");
+  std::istringstream words(configured != nullptr && *configured != '\0' ? configured : DESKDIG_E2E_PROGRAM);
+  std::vector<std::string> command;
+  for (std::string word; words >> word;) command.push_back(word);
+  return command;
+}
+
+std::string DescribeStatus(int status) {
+  if (status == -1) return "still running";
+  if (WIFEXITED(status)) return "exit " + std::to_string(WEXITSTATUS(status));
+  if (WIFSIGNALED(status)) return "signal " + std::to_string(WTERMSIG(status));
+  return "status " + std::to_string(status);
+}
+
+bool ExitedWith(int status, int code) { return status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == code; }
+
+Program::Program(XvfbServer* server, const Launch& launch)
+    : outputFile_(TemporaryFile("out")), errorFile_(TemporaryFile("err")) {
+  // The shell only sends the error output to its own file and then becomes the
+  // program (exec), so the process is the program itself.
+  std::vector<std::string> argv = {"/bin/sh", "-c", "err=$1; shift; exec \"$@\" 2>>\"$err\"", "sh", errorFile_};
+  if (launch.withoutDisplay) argv.insert(argv.end(), {"env", "-u", "DISPLAY"});
+  for (const std::string& word : ProgramCommand()) argv.push_back(word);
+  argv.insert(argv.end(), launch.arguments.begin(), launch.arguments.end());
+
+  ChildProcess::Options options;
+  options.environment = launch.environment;
+  options.outputFile = outputFile_;
+  if (server != nullptr) {
+    process_ = &server->spawn(argv, options);
+  } else {
+    own_ = ChildProcess(argv, options);
+    process_ = &own_;
+  }
+}
+
+Program::~Program() {
+  process_->stop();
+  std::remove(outputFile_.c_str());
+  std::remove(errorFile_.c_str());
+}
+
+int Program::waitForExit(std::chrono::milliseconds deadline) { return process_->wait(deadline); }
+
+std::string Program::output() const { return ReadFile(outputFile_); }
+std::string Program::errorOutput() const { return ReadFile(errorFile_); }
+
+}  // namespace deskdig::testing

@@ -1,0 +1,54 @@
+// The program under test, started the way a user would start it, with its
+// standard output and its error output caught in files of their own.
+//
+// The command comes from DESKDIG_E2E_COMMAND when set (words separated by
+// spaces, e.g. "wine64 /path/deskdig.exe"), otherwise the deskdig built here.
+#pragma once
+
+#include <chrono>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "child_process.h"
+
+namespace deskdig::testing {
+
+class XvfbServer;
+
+std::vector<std::string> ProgramCommand();
+
+// A wait status as the test reports it: "exit 0", "signal 11", "still running".
+std::string DescribeStatus(int status);
+bool ExitedWith(int status, int code);
+
+class Program {
+ public:
+  struct Launch {
+    std::vector<std::string> arguments{};
+    std::map<std::string, std::string> environment{};
+    bool withoutDisplay = false;  // DISPLAY removed from the environment
+  };
+
+  // On `server`'s display, or with no server (then DISPLAY is as inherited
+  // unless removed).
+  Program(XvfbServer* server, const Launch& launch);
+  ~Program();
+  Program(const Program&) = delete;
+  Program& operator=(const Program&) = delete;
+
+  // The wait status once it ends, or -1 at the deadline.
+  int waitForExit(std::chrono::milliseconds deadline);
+  bool running() { return process_->running(); }
+
+  std::string output() const;       // standard output so far
+  std::string errorOutput() const;  // error output so far
+
+ private:
+  std::string outputFile_;
+  std::string errorFile_;
+  ChildProcess own_;
+  ChildProcess* process_;
+};
+
+}  // namespace deskdig::testing

@@ -1,0 +1,139 @@
+// What the program does when it cannot start: no display, a display that
+// refuses it, a screen it cannot play on. Always one line on the error output
+// and a non-zero exit; an error box, titled with the program's name, wherever
+// a display can show one.
+#include <X11/keysym.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+
+#include "game_session.h"
+
+namespace deskdig::testing {
+namespace {
+
+// The lines of the error output that are the program's own; Qt may add
+// warnings of its own once it runs.
+std::vector<std::string> OwnLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const std::size_t end = std::min(text.find('\n', start), text.size());
+    const std::string line = text.substr(start, end - start);
+    if (line.rfind("deskdig: ", 0) == 0) lines.push_back(line);
+    start = end + 1;
+  }
+  return lines;
+}
+
+// Without a usable display there is no Qt and nothing else writes: the error
+// output is exactly one line.
+void ExpectOneLineNaming(const Program& program, const std::string& cause) {
+  const std::string errors = program.errorOutput();
+  EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+  EXPECT_EQ(errors.rfind("deskdig: ", 0), 0u) << errors;
+  EXPECT_NE(errors.find(cause), std::string::npos) << errors;
+}
+
+TEST(E2EStartupFailure, WithoutDisplaySaysSoAndExitsWithOne) {
+  Program program(nullptr, {.withoutDisplay = true});
+  const int status = program.waitForExit(10s);
+  EXPECT_TRUE(ExitedWith(status, 1)) << DescribeStatus(status);
+  ExpectOneLineNaming(program, "DISPLAY");
+}
+
+TEST(E2EStartupFailure, DisplayWithNoServerSaysSoAndExitsWithOne) {
+  std::string display;
+  {
+    XvfbServer gone({.width = 64, .height = 64});
+    display = gone.display();
+  }
+  Program program(nullptr, {.environment = {{"DISPLAY", display}}});
+  const int status = program.waitForExit(10s);
+  EXPECT_TRUE(ExitedWith(status, 1)) << DescribeStatus(status);
+  ExpectOneLineNaming(program, display);
+}
+
+// An X authority file with one cookie for any display.
+std::string WriteCookieFile() {
+  char path[] = "/tmp/deskdig-e2e-auth-XXXXXX";
+  const int fd = mkstemp(path);
+  if (fd < 0) throw std::runtime_error("cannot make an authority file");
+  close(fd);
+  std::ofstream out(path, std::ios::binary);
+  auto counted = [&](const std::string& text) {
+    out.put(static_cast<char>(text.size() >> 8)).put(static_cast<char>(text.size() & 0xff)) << text;
+  };
+  out.put('\xff').put('\xff');  // FamilyWild
+  counted("");
+  counted("");
+  counted("MIT-MAGIC-COOKIE-1");
+  counted("0123456789abcdef");
+  return path;
+}
+
+TEST(E2EStartupFailure, DisplayRefusingTheConnectionSaysSoAndExitsWithOne) {
+  // The server wants the cookie; the test has it, the program does not.
+  const std::string cookies = WriteCookieFile();
+  setenv("XAUTHORITY", cookies.c_str(), 1);
+  XvfbServer server({.width = 64, .height = 64, .extraArguments = {"-auth", cookies}});
+  Program program(&server, {.environment = {{"XAUTHORITY", "/nonexistent"}}});
+  const int status = program.waitForExit(10s);
+  EXPECT_TRUE(ExitedWith(status, 1)) << DescribeStatus(status);
+  ExpectOneLineNaming(program, server.display());
+  std::remove(cookies.c_str());
+}
+
+struct UnusableScreen {
+  const char* name;
+  XvfbOptions server;
+  const char* cause;  // in the message
+};
+
+void PrintTo(const UnusableScreen& screen, std::ostream* out) { *out << screen.name; }
+
+std::string ScreenName(const ::testing::TestParamInfo<UnusableScreen>& param) { return param.param.name; }
+
+class UnusableScreenTest : public ::testing::TestWithParam<UnusableScreen> {};
+
+// The display works, the screen does not: the message goes to the error
+// output and into a box; closing the box ends the program with 1.
+TEST_P(UnusableScreenTest, ShowsTheErrorBoxThenExitsWithOne) {
+  std::unique_ptr<XvfbServer> server;
+  try {
+    server = std::make_unique<XvfbServer>(GetParam().server);
+  } catch (const std::exception& e) {
+    GTEST_SKIP() << "Xvfb does not offer this screen: " << e.what();
+  }
+  XClient x(server->display());
+  Program program(server.get(), {});
+
+  std::optional<Window> box;
+  ASSERT_TRUE(WaitFor(10s, [&] {
+    box = x.findWindow([](const std::string& title) { return title == "deskdig"; });
+    return box.has_value() || !program.running();
+  }) && box) << "no box titled \"deskdig\"; error output: " << program.errorOutput();
+
+  const std::vector<std::string> lines = OwnLines(program.errorOutput());
+  ASSERT_EQ(lines.size(), 1u) << program.errorOutput();
+  EXPECT_NE(lines[0].find(GetParam().cause), std::string::npos) << lines[0];
+  EXPECT_TRUE(program.running()) << "the program ended while its box was up";
+
+  x.focus(*box);
+  ASSERT_TRUE(WaitFor(3s, [&] { return x.hasFocus(*box); }));
+  x.tap(XK_Return);
+  const int status = program.waitForExit(10s);
+  EXPECT_TRUE(ExitedWith(status, 1)) << DescribeStatus(status);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    E2E, UnusableScreenTest,
+    ::testing::Values(UnusableScreen{"TooSmall", {.width = 12, .height = 600}, "12x600"},
+                      UnusableScreen{"EightBitColour", {.width = 320, .height = 200, .depth = 8}, "TrueColor"}),
+    ScreenName);
+
+}  // namespace
+}  // namespace deskdig::testing
