@@ -14,6 +14,7 @@ TCanvas::TCanvas(int width, int height) {
   HDC screen = GetDC(nullptr);
   dc_ = CreateCompatibleDC(screen);
   bitmap_ = CreateCompatibleBitmap(screen, width, height);
+  ReleaseDC(nullptr, screen);
   if (dc_ == nullptr || bitmap_ == nullptr) {
     if (dc_ != nullptr) DeleteDC(dc_);
     throw Exception("Out of system resources: no " + std::to_string(width) + "x" + std::to_string(height) +

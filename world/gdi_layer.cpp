@@ -56,6 +56,9 @@ HDC GetDC(HWND window) {
   return &deskdig::screenContext;
 }
 
+// The screen's context is one for the whole run; there is nothing to give back.
+int ReleaseDC(HWND, HDC dc) { return dc == &deskdig::screenContext ? 1 : 0; }
+
 int GetSystemMetrics(int index) {
   if (backend == nullptr) return 0;
   switch (index) {

@@ -57,6 +57,7 @@ inline constexpr int VK_F5 = 0x74;
 
 // The device context of the whole screen when given no window.
 HDC GetDC(HWND window);
+int ReleaseDC(HWND window, HDC dc);
 int GetSystemMetrics(int index);
 
 // Copies w x h pixels unchanged; destination pixels outside the destination are

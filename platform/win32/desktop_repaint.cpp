@@ -1,0 +1,59 @@
+#include "platform/win32/desktop_repaint.h"
+
+#include "platform/win32/win32_api.h"
+
+namespace deskdig::win32 {
+
+namespace {
+
+constexpr wchar_t kCoverClass[] = L"deskdigCover";
+
+// A cover paints nothing: while it is up the screen keeps showing what it showed.
+LRESULT CALLBACK CoverProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_ERASEBKGND:
+      return 1;
+    case WM_PAINT:
+      ValidateRect(window, nullptr);
+      return 0;
+    default:
+      return DefWindowProcW(window, message, wParam, lParam);
+  }
+}
+
+HWND ShowCover(int x, int y, int width, int height) {
+  HWND cover = CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, kCoverClass, L"", WS_POPUP, x, y,
+                               width, height, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+  if (cover != nullptr) ShowWindow(cover, SW_SHOWNOACTIVATE);
+  return cover;
+}
+
+}  // namespace
+
+void RepaintDesktop() {
+  // The windows of Windows programs and the desktop itself.
+  RedrawWindow(nullptr, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+
+  // Under Wine the other windows belong to X, where only exposing them makes
+  // them repaint: cover the whole screen with windows of our own for a moment.
+  // Two halves, because Wine hands a popup that covers the whole screen to the
+  // window manager, which keeps it below the windows it does not manage.
+  WNDCLASSEXW coverClass{};
+  coverClass.cbSize = sizeof coverClass;
+  coverClass.lpfnWndProc = &CoverProcedure;
+  coverClass.hInstance = GetModuleHandleW(nullptr);
+  coverClass.lpszClassName = kCoverClass;
+  if (RegisterClassExW(&coverClass) == 0) return;
+  const int left = GetSystemMetrics(SM_XVIRTUALSCREEN);
+  const int top = GetSystemMetrics(SM_YVIRTUALSCREEN);
+  const int width = GetSystemMetrics(SM_CXVIRTUALSCREEN);
+  const int height = GetSystemMetrics(SM_CYVIRTUALSCREEN);
+  const int upper = height / 2;
+  HWND covers[] = {ShowCover(left, top, width, upper), ShowCover(left, top + upper, width, height - upper)};
+  for (HWND cover : covers) {
+    if (cover != nullptr) DestroyWindow(cover);
+  }
+  UnregisterClassW(kCoverClass, GetModuleHandleW(nullptr));
+}
+
+}  // namespace deskdig::win32

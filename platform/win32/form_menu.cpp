@@ -1,0 +1,114 @@
+#include "platform/win32/form_menu.h"
+
+#include <string>
+
+#include "platform/win32/win32_text.h"
+
+namespace deskdig::win32 {
+
+namespace {
+
+constexpr WORD kFirstCommand = 100;
+
+// A shortcut is a virtual-key code in its low byte plus these modifier bits.
+constexpr TShortCut kShortCutShift = 0x2000;
+constexpr TShortCut kShortCutCtrl = 0x4000;
+constexpr TShortCut kShortCutAlt = 0x8000;
+
+std::wstring KeyName(WORD virtualKey) {
+  if (virtualKey >= VK_F1 && virtualKey <= VK_F24) return L"F" + std::to_wstring(virtualKey - VK_F1 + 1);
+  if ((virtualKey >= '0' && virtualKey <= '9') || (virtualKey >= 'A' && virtualKey <= 'Z')) {
+    return std::wstring(1, static_cast<wchar_t>(virtualKey));
+  }
+  wchar_t name[64] = {};
+  const auto scanCode = static_cast<LONG>(MapVirtualKeyW(virtualKey, MAPVK_VK_TO_VSC));
+  GetKeyNameTextW(scanCode << 16, name, 64);
+  return name;
+}
+
+// What the menu shows right of the caption, e.g. "F1" or "Ctrl+F5".
+std::wstring ShortCutText(TShortCut shortCut) {
+  std::wstring text;
+  if (shortCut & kShortCutShift) text += L"Shift+";
+  if (shortCut & kShortCutCtrl) text += L"Ctrl+";
+  if (shortCut & kShortCutAlt) text += L"Alt+";
+  return text + KeyName(static_cast<WORD>(shortCut & 0xFF));
+}
+
+std::wstring MenuText(const TMenuItem& item) {
+  std::wstring text = Widen(item.Caption.str());
+  if (item.ShortCut != 0) text += L"\t" + ShortCutText(item.ShortCut);
+  return text;
+}
+
+ACCEL AcceleratorFor(TShortCut shortCut, WORD command) {
+  // Modifiers not named must be up: F1 with Shift held matches no plain F1.
+  BYTE flags = FVIRTKEY;
+  if (shortCut & kShortCutShift) flags |= FSHIFT;
+  if (shortCut & kShortCutCtrl) flags |= FCONTROL;
+  if (shortCut & kShortCutAlt) flags |= FALT;
+  return ACCEL{flags, static_cast<WORD>(shortCut & 0xFF), command};
+}
+
+}  // namespace
+
+FormMenu::FormMenu(const std::vector<TMenuItem*>& topLevel) {
+  if (topLevel.empty()) return;
+  bar_ = CreateMenu();
+  std::vector<ACCEL> shortcuts;
+  AddItems(bar_, topLevel, shortcuts);
+  if (!shortcuts.empty()) {
+    accelerators_ = CreateAcceleratorTableW(shortcuts.data(), static_cast<int>(shortcuts.size()));
+  }
+}
+
+FormMenu::~FormMenu() {
+  for (const Entry& entry : entries_) entry.item->Caption.changed = nullptr;
+  if (accelerators_ != nullptr) DestroyAcceleratorTable(accelerators_);
+}
+
+void FormMenu::AddItems(HMENU parent, const std::vector<TMenuItem*>& items, std::vector<ACCEL>& shortcuts) {
+  UINT position = 0;
+  for (TMenuItem* item : items) {
+    if (item->IsLine()) {
+      AppendMenuW(parent, MF_SEPARATOR, 0, nullptr);
+    } else if (!item->Items.empty()) {
+      HMENU popup = CreatePopupMenu();
+      AddItems(popup, item->Items, shortcuts);
+      AppendMenuW(parent, MF_STRING | MF_POPUP, reinterpret_cast<UINT_PTR>(popup), MenuText(*item).c_str());
+      entries_.push_back({item, parent, position});
+    } else {
+      const auto command = static_cast<WORD>(kFirstCommand + entries_.size());
+      AppendMenuW(parent, MF_STRING, command, MenuText(*item).c_str());
+      if (item->ShortCut != 0) shortcuts.push_back(AcceleratorFor(item->ShortCut, command));
+      entries_.push_back({item, parent, position});
+    }
+    ++position;
+  }
+}
+
+TMenuItem* FormMenu::ItemFor(WORD commandId) const {
+  if (commandId < kFirstCommand || commandId - kFirstCommand >= static_cast<int>(entries_.size())) return nullptr;
+  const Entry& entry = entries_[commandId - kFirstCommand];
+  // A popup's handle is no command: only leaf items answer WM_COMMAND.
+  return entry.item->Items.empty() ? entry.item : nullptr;
+}
+
+void FormMenu::FollowCaptions(HWND window) {
+  for (const Entry& entry : entries_) {
+    entry.item->Caption.changed = [this, entry, window](const std::string&) {
+      std::wstring text = MenuText(*entry.item);
+      MENUITEMINFOW info{};
+      info.cbSize = sizeof info;
+      // The type goes with the text: an item whose text was empty must stay a
+      // string item, not turn into something else.
+      info.fMask = MIIM_STRING | MIIM_FTYPE;
+      info.fType = MFT_STRING;
+      info.dwTypeData = text.data();
+      SetMenuItemInfoW(entry.parent, entry.position, TRUE, &info);
+      DrawMenuBar(window);
+    };
+  }
+}
+
+}  // namespace deskdig::win32
