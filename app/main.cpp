@@ -11,7 +11,10 @@
 #include "app/main_form.h"
 #include "platform/qt/application.h"
 #include "platform/qt/error_report.h"
+#include "platform/qt/lost_connection_warning.h"
+#include "platform/qt/signal_close.h"
 #include "platform/x11/desktop_repaint.h"
+#include "platform/x11/lost_connection.h"
 #include "platform/x11/x11_screen.h"
 #include "world/screen_backend.h"
 
@@ -73,9 +76,13 @@ class QuietStandardError {
 
 // Runs the game on `screen` and reports what ends it early; 0 after a normal run.
 int Play(const char* programPath, deskdig::X11Screen& screen) {
+  // A lost X connection is told in the back end's line, whichever noticed it.
+  const deskdig::LostConnectionReport lostConnection(screen.display());
+  const deskdig::qt::LostConnectionWarning qtLostConnection([&lostConnection] { lostConnection.Report(); });
   TApplication application(programPath, [&screen] { screen.flush(); });
   try {
     Application->Initialize();
+    lostConnection.TakeBackFromQt();
     Application->CreateForm(Form1);
     Application->Run();
     return 0;
@@ -127,5 +134,5 @@ int main(int argc, char* argv[]) {
   // Whatever the figure, the goal and the debris left on other windows goes.
   deskdig::RepaintDesktop(screen->display());
   deskdig::InstallScreenBackend(nullptr);
-  return status;
+  return deskdig::qt::ExitStatusAfterSignals(status);
 }

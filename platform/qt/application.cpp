@@ -10,6 +10,7 @@
 #include "platform/qt/keyboard_filter.h"
 #include "platform/qt/main_window.h"
 #include "platform/qt/qt_start.h"
+#include "platform/qt/signal_close.h"
 
 TApplication* Application = nullptr;
 
@@ -60,7 +61,14 @@ TApplication::~TApplication() {
 }
 
 void TApplication::Initialize() {
-  if (!impl_->qt) impl_->qt = deskdig::qt::StartQt(impl_->programPath.c_str());
+  if (impl_->qt) return;
+  impl_->qt = deskdig::qt::StartQt(impl_->programPath.c_str());
+  // SIGTERM and SIGINT end every running event loop, a message box's too, as
+  // Terminate does once Run runs; the form is not asked (no FormClose).
+  deskdig::qt::CloseOnSignals(*impl_->qt, [this] {
+    impl_->terminated = true;
+    QCoreApplication::exit(0);
+  });
 }
 
 void TApplication::AdoptMainForm(std::unique_ptr<TForm> form, std::function<void()> forget,

@@ -2,6 +2,7 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/Xrender.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -11,6 +12,7 @@
 
 #include "platform/x11/image_reader.h"
 #include "platform/x11/pixel_format.h"
+#include "platform/x11/screen_drawing.h"
 #include "platform/x11/tile_grid.h"
 #include "platform/x11/x_error_trap.h"
 #include "world/winapi.h"
@@ -53,10 +55,11 @@ class PixmapSurface final : public Surface {
   ~PixmapSurface() override {
     if (display_ == nullptr) return;  // the back end went first and freed the pixmap
     alive_->erase(this);
-    XFreePixmap(display_, pixmap);
+    release();
   }
   // The back end is closing its display; the pixmap dies with it.
   void release() {
+    if (picture != 0) XRenderFreePicture(display_, picture);
     XFreePixmap(display_, pixmap);
     display_ = nullptr;
   }
@@ -64,6 +67,7 @@ class PixmapSurface final : public Surface {
   Pixel* at(int x, int y) { return pixels.get() + static_cast<std::size_t>(y) * width() + x; }
 
   const Pixmap pixmap;
+  Picture picture = 0;  // for drawing it into the overlay, made at the first need
   std::unique_ptr<Pixel[]> pixels;
   TileGrid tiles;
 
@@ -91,6 +95,7 @@ struct X11Screen::Impl {
   Pixel white = 0;  // the white pixel as a 0x00bbggrr value
   std::unique_ptr<ImageReader> reader;
   std::unique_ptr<RootSurface> screen;
+  std::unique_ptr<ScreenDrawing> drawing;
   bool lazy = true;
   std::unordered_set<PixmapSurface*> surfaces;  // alive, so they can be let go first
 
@@ -100,10 +105,12 @@ struct X11Screen::Impl {
   void open(const X11Options& options);
   void checkVisual();
   void checkScreenReadable();
+  DrawingPolicy chosenPolicy(ScreenDrawingChoice choice) const;
   void ensureKnown(PixmapSurface& surface, const PixelRect& area);
 };
 
 X11Screen::Impl::~Impl() {
+  drawing.reset();
   for (PixmapSurface* surface : surfaces) surface->release();
   reader.reset();
   if (gc != nullptr) XFreeGC(dpy(), gc);
@@ -164,6 +171,26 @@ void X11Screen::Impl::checkScreenReadable() {
          (error == "BadMatch" ? "; XWayland does not allow it)" : ")"));
 }
 
+DrawingPolicy X11Screen::Impl::chosenPolicy(ScreenDrawingChoice choice) const {
+  switch (choice) {
+    case ScreenDrawingChoice::FollowCompositor:
+      return DrawingPolicy::FollowCompositor;
+    case ScreenDrawingChoice::Root:
+      return DrawingPolicy::Root;
+    case ScreenDrawingChoice::Overlay:
+      return DrawingPolicy::Overlay;
+    case ScreenDrawingChoice::FromEnvironment:
+      break;
+  }
+  // For trouble-shooting only: a place that works whatever a compositor does.
+  const char* forced = std::getenv("DESKDIG_DRAW");
+  const std::string value = forced != nullptr ? forced : "";
+  if (value.empty()) return DrawingPolicy::FollowCompositor;
+  if (value == "root") return DrawingPolicy::Root;
+  if (value == "overlay") return DrawingPolicy::Overlay;
+  refuse("DESKDIG_DRAW is '" + value + "'; it may be 'root' or 'overlay', or unset to follow the compositor");
+}
+
 void X11Screen::Impl::ensureKnown(PixmapSurface& surface, const PixelRect& area) {
   const PixelRect fetch = surface.tiles.unknownBounds(area);
   if (fetch.empty()) return;
@@ -177,6 +204,7 @@ void X11Screen::Impl::ensureKnown(PixmapSurface& surface, const PixelRect& area)
 
 X11Screen::X11Screen(const X11Options& options) : impl_(std::make_unique<Impl>()) {
   impl_->open(options);
+  const DrawingPolicy policy = impl_->chosenPolicy(options.drawing);
   impl_->checkVisual();
   impl_->checkScreenReadable();
   Display* dpy = impl_->dpy();
@@ -186,6 +214,11 @@ X11Screen::X11Screen(const X11Options& options) : impl_(std::make_unique<Impl>()
   values.foreground = WhitePixel(dpy, DefaultScreen(dpy));  // the only colour ever filled
   impl_->gc = XCreateGC(dpy, impl_->root, GCSubwindowMode | GCGraphicsExposures | GCForeground, &values);
   impl_->reader = std::make_unique<ImageReader>(dpy, impl_->visual, impl_->depth, options.useShm);
+  try {
+    impl_->drawing = std::make_unique<ScreenDrawing>(dpy, DefaultScreen(dpy), impl_->gc, policy);
+  } catch (const std::runtime_error& error) {
+    impl_->refuse("cannot draw in an overlay window on X display " + impl_->name + ": " + error.what());
+  }
 }
 
 X11Screen::~X11Screen() = default;
@@ -218,10 +251,17 @@ void X11Screen::copy(Surface& dst, int x, int y, int w, int h, Surface& src, int
   // known first, and read before the copy changes it (it may be the destination).
   if (!toScreen && !fromScreen) im.ensureKnown(AsPixmap(src), from);
 
-  const Drawable source = fromScreen ? (toScreen ? im.root : im.readFrom) : AsPixmap(src).pixmap;
-  const Drawable target = toScreen ? im.root : AsPixmap(dst).pixmap;
-  XCopyArea(im.dpy(), source, target, im.gc, sx, sy, static_cast<unsigned>(w), static_cast<unsigned>(h), x, y);
-  if (toScreen) return;
+  if (toScreen) {
+    if (fromScreen) {
+      im.drawing->copyWithinScreen(sx, sy, to);
+    } else {
+      im.drawing->copyFromPixmap(AsPixmap(src).pixmap, AsPixmap(src).picture, sx, sy, to);
+    }
+    return;
+  }
+  const Drawable source = fromScreen ? im.readFrom : AsPixmap(src).pixmap;
+  XCopyArea(im.dpy(), source, AsPixmap(dst).pixmap, im.gc, sx, sy, static_cast<unsigned>(w), static_cast<unsigned>(h),
+            x, y);
 
   PixmapSurface& out = AsPixmap(dst);
   if (fromScreen) {
@@ -243,11 +283,12 @@ void X11Screen::copy(Surface& dst, int x, int y, int w, int h, Surface& src, int
 
 void X11Screen::fillWhite(Surface& dst, int x, int y, int w, int h) {
   Impl& im = *impl_;
-  const bool toScreen = &dst == im.screen.get();
-  const Drawable target = toScreen ? im.root : AsPixmap(dst).pixmap;
-  XFillRectangle(im.dpy(), target, im.gc, x, y, static_cast<unsigned>(w), static_cast<unsigned>(h));
-  if (toScreen) return;
+  if (&dst == im.screen.get()) {
+    im.drawing->fillWhite({x, y, w, h});
+    return;
+  }
   PixmapSurface& out = AsPixmap(dst);
+  XFillRectangle(im.dpy(), out.pixmap, im.gc, x, y, static_cast<unsigned>(w), static_cast<unsigned>(h));
   for (int r = 0; r < h; ++r) std::fill_n(out.at(x, y + r), w, im.white);
   out.tiles.learnCovered({x, y, w, h});
 }
@@ -266,7 +307,12 @@ Pixel X11Screen::pixel(Surface& surface, int x, int y) {
   return *bitmap.at(x, y);
 }
 
-void X11Screen::flush() { XFlush(impl_->dpy()); }
+void X11Screen::flush() {
+  impl_->drawing->followDisplay();
+  XFlush(impl_->dpy());
+}
+
+bool X11Screen::drawsInOverlay() const { return impl_->drawing->inOverlay(); }
 
 void* X11Screen::display() const { return impl_->dpy(); }
 

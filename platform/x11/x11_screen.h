@@ -7,6 +7,8 @@
 //              [x] MIT-SHM reads of the snapshot where offered, XGetImage otherwise
 //              [x] any TrueColor format (bytes per line, byte order, masks honoured)
 //              [x] a root that cannot be read is refused with one clear line
+//              [x] under a compositor, drawing in a click-through overlay window,
+//                  following a compositor that starts or stops (screen_drawing.h)
 // No Xlib header here: the window shell includes this next to Qt.
 #pragma once
 
@@ -24,6 +26,14 @@ class X11ScreenError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// Where the game's drawing on the screen goes.
+enum class ScreenDrawingChoice {
+  FromEnvironment,   // DESKDIG_DRAW=root or =overlay forces a place; unset or empty: follow
+  FollowCompositor,  // the root window, or an overlay window while a compositor runs
+  Root,
+  Overlay,
+};
+
 struct X11Options {
   // nullptr: $DISPLAY.
   const char* displayName = nullptr;
@@ -35,6 +45,7 @@ struct X11Options {
   // read (a full-screen capture then costs no read at all), or all of it at once
   // during the capture. Pixel values are the same either way.
   bool lazyReads = true;
+  ScreenDrawingChoice drawing = ScreenDrawingChoice::FromEnvironment;
 };
 
 class X11Screen : public ScreenBackend {
@@ -48,8 +59,11 @@ class X11Screen : public ScreenBackend {
   void fillWhite(Surface& dst, int x, int y, int w, int h) override;
   Pixel pixel(Surface& surface, int x, int y) override;
 
-  // Sends what was drawn; the shell calls it once after each handler.
+  // Sends what was drawn; the shell calls it once after each handler. Also
+  // follows a compositor that started or stopped since the last call.
   void flush();
+  // Whether the drawing goes into the overlay window (rather than the root).
+  bool drawsInOverlay() const;
 
   // The Xlib Display*, for the shell and tests.
   void* display() const;

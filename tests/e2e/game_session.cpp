@@ -21,9 +21,21 @@ std::optional<GameStatus> ParseStatus(const std::string& title) {
   return GameStatus{std::stoi(match[1]), std::stoi(match[2])};
 }
 
-GameSession::GameSession(bool windowManager, Program::Launch launch, std::vector<std::string> compositor) {
+std::function<bool(int, int, Pixel)> DugHoleAt(const GameSession& session, int holeX, bool& goalCrossed) {
+  return [&session, holeX, &goalCrossed](int x, int y, Pixel p) {
+    if (p == kWhite) goalCrossed = true;
+    const int dx = x - holeX, dy = y - kFloorTop;
+    const bool inside = dx >= 0 && dx < 8 && dy >= 0 && dy < 8;
+    const bool corner = (dx == 0 || dx == 7) && (dy == 0 || dy == 7);
+    if (!inside) return p == session.desktopPixel(x, y);
+    if (!corner) return p == kSky;
+    return p == kGround || (p == kSky && (dy == 0 || goalCrossed));
+  };
+}
+
+GameSession::GameSession(bool windowManager, Program::Launch launch, std::vector<std::string> compositor, int depth) {
   server_ = std::make_unique<XvfbServer>(
-      XvfbOptions{.width = kScreenWidth, .height = kScreenHeight, .depth = 24, .windowManager = windowManager});
+      XvfbOptions{.width = kScreenWidth, .height = kScreenHeight, .depth = depth, .windowManager = windowManager});
   painter_ = std::make_unique<DesktopPainter>(server_->display());
   // Painted after the window manager is up, which may set the root itself.
   painter_->setWallpaper(kSky, {{kDune, kGround}});

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -51,7 +52,9 @@ class GameSession {
  public:
   // `compositor`: a compositor's command line (e.g. {"xcompmgr"}), started on
   // the painted desktop before the program; none when empty.
-  explicit GameSession(bool windowManager, Program::Launch launch = {}, std::vector<std::string> compositor = {});
+  // `depth`: the screen's bits per pixel.
+  explicit GameSession(bool windowManager, Program::Launch launch = {}, std::vector<std::string> compositor = {},
+                       int depth = 24);
   ~GameSession();
 
   XvfbServer& server() { return *server_; }
@@ -137,6 +140,15 @@ template <typename Accept>
                                        << ") showing " << HexColour(seen) << " where " << HexColour(desktopPixel(first.x, first.y))
                                        << " was painted";
 }
+
+// An 8x8 hole dug into the floor at (holeX, kFloorTop), seen once its debris
+// has flown: the 60 pixels of the rounded hole are sky and the floor is intact
+// left, right and below it. Its corners keep the floor's colour unless the
+// world was restored over them, where the whole 8x8 square is open: the upper
+// corners by a debris square's erase, any corner by the goal's. The goal, the
+// only white that can show there, is looked out for on the way (goalCrossed).
+// For waitForPixels.
+std::function<bool(int x, int y, Pixel p)> DugHoleAt(const GameSession& session, int holeX, bool& goalCrossed);
 
 // Holds a key down for as long as it lives.
 class HeldKey {

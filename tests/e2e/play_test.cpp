@@ -14,24 +14,6 @@ std::string WindowManagerName(const ::testing::TestParamInfo<bool>& param) {
   return param.param ? "Openbox" : "NoWindowManager";
 }
 
-// An 8x8 hole dug into the floor at (holeX, kFloorTop), seen once its debris
-// has flown: the 60 pixels of the rounded hole are sky and the floor is intact
-// left, right and below it. Its corners keep the floor's colour unless the
-// world was restored over them, where the whole 8x8 square is open: the upper
-// corners by a debris square's erase, any corner by the goal's. The goal, the
-// only white that can show there, is looked out for on the way.
-auto HoleAt(const GameSession& session, int holeX, bool& goalCrossed) {
-  return [&session, holeX, &goalCrossed](int x, int y, Pixel p) {
-    if (p == kWhite) goalCrossed = true;
-    const int dx = x - holeX, dy = y - kFloorTop;
-    const bool inside = dx >= 0 && dx < 8 && dy >= 0 && dy < 8;
-    const bool corner = (dx == 0 || dx == 7) && (dy == 0 || dy == 7);
-    if (!inside) return p == session.desktopPixel(x, y);
-    if (!corner) return p == kSky;
-    return p == kGround || (p == kSky && (dy == 0 || goalCrossed));
-  };
-}
-
 class Play : public ::testing::TestWithParam<bool> {};
 
 TEST_P(Play, FallsStandsWalksJumpsAndDigs) {
@@ -92,7 +74,7 @@ TEST_P(Play, FallsStandsWalksJumpsAndDigs) {
     SCOPED_TRACE(key == XK_z ? "Z" : "X");
     HeldKey dig(session.x(), key);
     bool goalCrossed = false;
-    EXPECT_TRUE(session.waitForPixels({holeX - 1, kFloorTop, 10, 9}, HoleAt(session, holeX, goalCrossed)));
+    EXPECT_TRUE(session.waitForPixels({holeX - 1, kFloorTop, 10, 9}, DugHoleAt(session, holeX, goalCrossed)));
   }
   EXPECT_EQ(session.waitForStandingFigure(), back) << "digging moved the figure";
 

@@ -39,6 +39,8 @@ std::vector<std::string> ProgramCommand() {
   return command;
 }
 
+bool TestsThisBuild() { return ProgramCommand() == std::vector<std::string>{DESKDIG_E2E_PROGRAM}; }
+
 std::string DescribeStatus(int status) {
   if (status == -1) return "still running";
   if (WIFEXITED(status)) return "exit " + std::to_string(WEXITSTATUS(status));
@@ -54,6 +56,7 @@ Program::Program(XvfbServer* server, const Launch& launch)
   // program (exec), so the process is the program itself.
   std::vector<std::string> argv = {"/bin/sh", "-c", "err=$1; shift; exec \"$@\" 2>>\"$err\"", "sh", errorFile_};
   if (launch.withoutDisplay) argv.insert(argv.end(), {"env", "-u", "DISPLAY"});
+  argv.insert(argv.end(), launch.wrapper.begin(), launch.wrapper.end());
   for (const std::string& word : ProgramCommand()) argv.push_back(word);
   argv.insert(argv.end(), launch.arguments.begin(), launch.arguments.end());
 

@@ -17,6 +17,8 @@ namespace deskdig::testing {
 class XvfbServer;
 
 std::vector<std::string> ProgramCommand();
+// Whether the program under test is the deskdig built here (no DESKDIG_E2E_COMMAND).
+bool TestsThisBuild();
 
 // A wait status as the test reports it: "exit 0", "signal 11", "still running".
 std::string DescribeStatus(int status);
@@ -28,6 +30,9 @@ class Program {
     std::vector<std::string> arguments{};
     std::map<std::string, std::string> environment{};
     bool withoutDisplay = false;  // DISPLAY removed from the environment
+    // A command the program runs under (e.g. strace and its options); it
+    // gets the program's command line after its own words.
+    std::vector<std::string> wrapper{};
   };
 
   // On `server`'s display, or with no server (then DISPLAY is as inherited
@@ -40,6 +45,8 @@ class Program {
   // The wait status once it ends, or -1 at the deadline.
   int waitForExit(std::chrono::milliseconds deadline);
   bool running() { return process_->running(); }
+  // The program's process (the wrapper's, when it runs under one).
+  pid_t pid() const { return process_->pid(); }
 
   std::string output() const;       // standard output so far
   std::string errorOutput() const;  // error output so far

@@ -33,19 +33,9 @@ ScreenArea XClient::read(const Box& box) {
   if (image == nullptr) throw std::runtime_error("cannot read the screen");
   ScreenArea area{box, {}};
   area.pixels.reserve(static_cast<std::size_t>(box.w) * box.h);
-  // The tests run at depth 24: eight bits a channel.
-  const Visual* visual = DefaultVisual(display_, DefaultScreen(display_));
-  auto channel = [](unsigned long raw, unsigned long mask) {
-    int shift = 0;
-    while (((mask >> shift) & 1) == 0) ++shift;
-    return static_cast<Pixel>((raw & mask) >> shift) & 0xFF;
-  };
+  const Visual& visual = *DefaultVisual(display_, DefaultScreen(display_));
   for (int y = 0; y < box.h; ++y) {
-    for (int x = 0; x < box.w; ++x) {
-      const unsigned long raw = XGetPixel(image, x, y);
-      area.pixels.push_back(channel(raw, visual->red_mask) | channel(raw, visual->green_mask) << 8 |
-                            channel(raw, visual->blue_mask) << 16);
-    }
+    for (int x = 0; x < box.w; ++x) area.pixels.push_back(ToPixel(XGetPixel(image, x, y), visual));
   }
   XDestroyImage(image);
   return area;

@@ -26,6 +26,10 @@ std::uint32_t Channel8(unsigned long raw, unsigned long mask) {
 
 }  // namespace
 
+Pixel ToPixel(unsigned long raw, const Visual& visual) {
+  return Channel8(raw, visual.red_mask) | Channel8(raw, visual.green_mask) << 8 | Channel8(raw, visual.blue_mask) << 16;
+}
+
 DesktopPainter::DesktopPainter(const std::string& display) : display_(XOpenDisplay(display.c_str())) {
   if (display_ == nullptr) throw std::runtime_error("the painter cannot connect to " + display);
   screen_ = DefaultScreen(display_);
@@ -113,9 +117,7 @@ std::vector<Pixel> DesktopPainter::readScreen() {
   pixels.reserve(static_cast<std::size_t>(width()) * height());
   for (int y = 0; y < height(); ++y) {
     for (int x = 0; x < width(); ++x) {
-      const unsigned long raw = XGetPixel(image, x, y);
-      pixels.push_back(Channel8(raw, visual->red_mask) | Channel8(raw, visual->green_mask) << 8 |
-                       Channel8(raw, visual->blue_mask) << 16);
+      pixels.push_back(ToPixel(XGetPixel(image, x, y), *visual));
     }
   }
   XDestroyImage(image);

@@ -26,6 +26,10 @@ struct Box {
   bool contains(int px, int py) const { return px >= x && py >= y && px < x + w && py < y + h; }
 };
 
+// A pixel as the server holds it (an XGetImage value in `visual`'s format) as
+// 0x00bbggrr, each channel widened to eight bits the way the server shows it.
+Pixel ToPixel(unsigned long raw, const Visual& visual);
+
 class DesktopPainter {
  public:
   explicit DesktopPainter(const std::string& display);

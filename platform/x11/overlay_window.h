@@ -1,0 +1,59 @@
+// The window the game draws into while a compositor runs.
+//
+// Under a compositor whatever is drawn on the root window is gone at the next
+// repaint. This window is what the compositor shows instead: full-screen,
+// override-redirect (no window manager frames or moves it), with a 32-bit ARGB
+// visual so it is transparent wherever nothing was drawn, with an empty input
+// region so every click goes to the windows beneath, and kept above the other
+// windows. Without a compositor such a window shows opaque black: it exists only
+// while one runs.
+#pragma once
+
+#include <X11/Xlib.h>
+#include <X11/extensions/Xrender.h>
+
+#include <optional>
+#include <string>
+
+namespace deskdig {
+
+struct ArgbVisual {
+  Visual* visual;
+  XRenderPictFormat* format;  // with an alpha channel
+};
+
+// The screen's 32-bit TrueColor visual with alpha, where the server offers one
+// (with Composite it does); otherwise why not.
+std::optional<ArgbVisual> FindArgbVisual(Display* display, int screen, std::string& whyNot);
+
+class OverlayWindow {
+ public:
+  // Maps the window, every pixel transparent. Throws std::runtime_error naming
+  // the cause when the server refuses it.
+  OverlayWindow(Display* display, int screen, const ArgbVisual& argb);
+  ~OverlayWindow();
+  OverlayWindow(const OverlayWindow&) = delete;
+  OverlayWindow& operator=(const OverlayWindow&) = delete;
+
+  Window window() const { return window_; }
+  // Drawn through Render: its format knows the alpha channel.
+  Picture picture() const { return picture_; }
+
+  // Takes note of one event of the display: a window mapped or stacked above
+  // this one makes a raise due.
+  void handle(const XEvent& event);
+  // Sends the raise when one is due; no round trip.
+  void raiseIfDue();
+
+ private:
+  void release();
+
+  Display* display_;
+  Window root_;
+  Colormap colormap_ = 0;
+  Window window_ = 0;
+  Picture picture_ = 0;
+  bool raiseDue_ = false;
+};
+
+}  // namespace deskdig

@@ -1,0 +1,143 @@
+// The game under a compositor: the snapshot holds what the user saw, the drawing
+// shows exactly where it was made and stays through the compositor's repaints,
+// clicks and keys reach the windows beneath it, and nothing stays at the end.
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+#include <string>
+#include <vector>
+
+#include "composited_screen.h"
+#include "world/world_surfaces.h"
+#include "x11_game.h"
+
+namespace deskdig::testing {
+namespace {
+
+class UnderCompositor : public ::testing::TestWithParam<CompositorCase> {
+ protected:
+  CompositedScreen screen{GetParam().kind, GetParam().depth};
+};
+
+X11Options FollowingOn(const std::string& display) {
+  return {.displayName = display.c_str(), .drawing = ScreenDrawingChoice::FollowCompositor};
+}
+
+TEST_P(UnderCompositor, SnapshotHoldsTheWindowsAsTheUserSawThem) {
+  const std::vector<Pixel> seen = screen.shown();
+  X11Screen backend(FollowingOn(screen.display()));
+  ASSERT_TRUE(backend.drawsInOverlay());
+  X11Game session(backend);
+  TForm1& form = session.start();
+  for (int y = 0; y < kDesktopHeight; ++y) {
+    for (int x = 0; x < kDesktopWidth; ++x) {
+      ASSERT_EQ(WorldPixel(form, x, y), seen[static_cast<std::size_t>(y) * kDesktopWidth + x]) << x << "," << y;
+      ASSERT_EQ(WorldPixel(form, x, y), ComposedDesktopColourAt(x, y)) << x << "," << y;
+    }
+  }
+  EXPECT_EQ(game.backgroundColor, kSky);
+}
+
+// A white fill across the window's edge, and a restore of an area where a window
+// opened after the start: the launch picture comes back there, opaque, over it.
+TEST_P(UnderCompositor, DrawingShowsExactlyAndOutlastsRepaints) {
+  X11Screen backend(FollowingOn(screen.display()));
+  X11Game session(backend);
+  TForm1& form = session.start();
+  const Box late{20, 30, 120, 80};
+  screen.painter().mapWindow(late, kShadow, {0, 0, 0, 0}, kShadow);
+  const Box fill{kWindowBox.x - 5, kButtonBox.y + 4, 30, 12};
+  const Box restored{25, 35, 160, 40};
+  PatBlt(GetDC(nullptr), fill.x, fill.y, fill.w, fill.h, WHITENESS);
+  RestoreFromWorld(form, restored.x, restored.y, restored.w, restored.h);
+  backend.flush();
+  const auto expected = [&](int x, int y) {
+    if (restored.contains(x, y)) return ComposedDesktopColourAt(x, y);
+    if (fill.contains(x, y)) return kWhite;
+    if (late.contains(x, y)) return kShadow;
+    return ComposedDesktopColourAt(x, y);
+  };
+  EXPECT_TRUE(screen.waitUntilShown(expected));
+  // What the test harnesses read, the root window's image, is this same picture.
+  EXPECT_EQ(screen.painter().readScreen(), screen.shown());
+
+  session.sync();
+  screen.repaintEverything();
+  EXPECT_TRUE(screen.waitUntilShown(expected)) << "after the compositor painted the whole screen anew";
+}
+
+TEST_P(UnderCompositor, OverlayStaysAboveWindowsOpenedLater) {
+  X11Screen backend(FollowingOn(screen.display()));
+  X11Game session(backend);
+  session.start();
+  const Box fill{100, 50, 20, 20};
+  PatBlt(GetDC(nullptr), fill.x, fill.y, fill.w, fill.h, WHITENESS);
+  backend.flush();
+  const Box later{90, 40, 60, 60};
+  screen.painter().mapWindow(later, kGround, {0, 0, 0, 0}, kGround);
+  backend.flush();  // the next frame's
+  EXPECT_TRUE(screen.waitUntilShown([&](int x, int y) {
+    if (fill.contains(x, y)) return kWhite;
+    if (later.contains(x, y)) return kGround;
+    return ComposedDesktopColourAt(x, y);
+  }));
+}
+
+// A window listening for the pointer and the keyboard, under the white fill.
+TEST_P(UnderCompositor, ClicksAndKeysGoToTheWindowBeneathTheDrawing) {
+  X11Screen backend(FollowingOn(screen.display()));
+  X11Game session(backend);
+  session.start();
+  const Box fill{kButtonBox.x, kButtonBox.y, 12, 12};
+  PatBlt(GetDC(nullptr), fill.x, fill.y, fill.w, fill.h, WHITENESS);
+  backend.flush();
+  ASSERT_TRUE(screen.waitUntilShown(
+      [&](int x, int y) { return fill.contains(x, y) ? kWhite : ComposedDesktopColourAt(x, y); }));
+
+  Display* d = screen.painter().display();
+  XSelectInput(d, screen.desktopWindow(), ButtonPressMask | KeyPressMask);
+  // Keys go where the pointer is (the server's initial focus, PointerRoot).
+  XSetInputFocus(d, PointerRoot, RevertToPointerRoot, CurrentTime);
+  XTestFakeMotionEvent(d, DefaultScreen(d), fill.x + 3, fill.y + 3, CurrentTime);
+  XTestFakeButtonEvent(d, 1, True, CurrentTime);
+  XTestFakeButtonEvent(d, 1, False, CurrentTime);
+  const KeyCode space = XKeysymToKeycode(d, XK_space);
+  XTestFakeKeyEvent(d, space, True, CurrentTime);
+  XTestFakeKeyEvent(d, space, False, CurrentTime);
+  XSync(d, False);
+  bool clicked = false, typed = false;
+  WaitFor(3s, [&] {
+    XEvent event;
+    while (XCheckWindowEvent(d, screen.desktopWindow(), ButtonPressMask | KeyPressMask, &event)) {
+      clicked |= event.type == ButtonPress && event.xbutton.x == fill.x + 3 - kWindowBox.x;
+      typed |= event.type == KeyPress && event.xkey.keycode == space;
+    }
+    return clicked && typed;
+  });
+  EXPECT_TRUE(clicked) << "the click did not reach the window beneath";
+  EXPECT_TRUE(typed) << "the key did not reach the window beneath";
+}
+
+TEST_P(UnderCompositor, NothingStaysWhenTheGameEnds) {
+  {
+    X11Screen backend(FollowingOn(screen.display()));
+    X11Game session(backend);
+    TForm1& form = session.start();
+    session.tick(40);  // the figure falls, the goal blinks
+    const Box fill{0, 0, 50, 50};
+    PatBlt(GetDC(nullptr), fill.x, fill.y, fill.w, fill.h, WHITENESS);
+    RestoreFromWorld(form, 60, 60, 30, 30);
+    backend.flush();
+    ASSERT_TRUE(screen.waitUntilShown([&](int x, int y) { return fill.contains(x, y) ? kWhite : kAnyPixel; }));
+  }
+  EXPECT_TRUE(screen.waitUntilShown(ComposedDesktopColourAt));
+}
+
+INSTANTIATE_TEST_SUITE_P(Compositors, UnderCompositor, ::testing::Values(kPicom, kXcompmgr, kPicomDepth16),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+}  // namespace
+}  // namespace deskdig::testing

@@ -1,0 +1,168 @@
+// The real program on a composited desktop (picom with its xrender back end,
+// xcompmgr) and, for comparison, on the same desktop without a compositor, under
+// openbox: the figure shows where it stands, also after the compositor repaints
+// (which wipes whatever is drawn on the root window: the game draws every frame,
+// so only a repaint while it is frozen tells the two apart); a click on it
+// reaches the window beneath; Esc leaves the screen clean.
+//
+// The screen is read with XGetImage of the root window. On Xvfb that is the
+// framebuffer itself, so under a compositor it is the compositor's picture of
+// the screen, not the windows' own contents (tests/compositor compares the two
+// pixel for pixel).
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
+#include <signal.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "game_session.h"
+
+namespace deskdig::testing {
+namespace {
+
+struct CompositedCase {
+  const char* name;
+  std::vector<std::string> compositor;  // empty: none
+};
+
+class CompositedPlay : public ::testing::TestWithParam<CompositedCase> {
+ protected:
+  void SetUp() override {
+    if (const char* command = std::getenv("DESKDIG_E2E_COMMAND"); command != nullptr && *command != '\0') {
+      GTEST_SKIP() << "drawing under a compositor is the X11 program's; DESKDIG_E2E_COMMAND runs another";
+    }
+  }
+};
+
+// A window the colour of the sky where the figure comes to stand: it changes
+// nothing the game sees, and tells where clicks go.
+Window MapClickTarget(Display* display, const Box& where, unsigned long sky) {
+  XSetWindowAttributes attributes{};
+  attributes.override_redirect = True;
+  attributes.background_pixel = sky;
+  attributes.event_mask = ButtonPressMask;
+  const Window window =
+      XCreateWindow(display, DefaultRootWindow(display), where.x, where.y, static_cast<unsigned>(where.w),
+                    static_cast<unsigned>(where.h), 0, CopyFromParent, InputOutput, CopyFromParent,
+                    CWOverrideRedirect | CWBackPixel | CWEventMask, &attributes);
+  XMapRaised(display, window);
+  XSync(display, False);
+  return window;
+}
+
+// Stops a process (SIGSTOP) while it lives, and lets it go on afterwards.
+class Frozen {
+ public:
+  explicit Frozen(pid_t pid) : pid_(pid) { kill(pid_, SIGSTOP); }
+  ~Frozen() { kill(pid_, SIGCONT); }
+  Frozen(const Frozen&) = delete;
+  Frozen& operator=(const Frozen&) = delete;
+
+  // Waits until the kernel reports it stopped.
+  bool stopped() const {
+    return WaitFor(3s, [&] {
+      std::ifstream stat("/proc/" + std::to_string(pid_) + "/stat");
+      std::string pidField, name, state;
+      stat >> pidField >> name >> state;
+      return state == "T";
+    });
+  }
+
+ private:
+  pid_t pid_;
+};
+
+// A black window over `box`, seen on the screen, and taken away again: what was
+// beneath is painted anew.
+void CoverAndUncover(GameSession& session, Display* display, const Box& box) {
+  XSetWindowAttributes attributes{};
+  attributes.override_redirect = True;
+  attributes.background_pixel = BlackPixel(display, DefaultScreen(display));
+  const Window cover = XCreateWindow(display, DefaultRootWindow(display), box.x, box.y, static_cast<unsigned>(box.w),
+                                     static_cast<unsigned>(box.h), 0, CopyFromParent, InputOutput, CopyFromParent,
+                                     CWOverrideRedirect | CWBackPixel, &attributes);
+  XMapRaised(display, cover);
+  XSync(display, False);
+  EXPECT_TRUE(session.waitForPixels(box, [](int, int, Pixel p) { return p == kBlack; })) << "the cover did not show";
+  XDestroyWindow(display, cover);
+  XSync(display, False);
+}
+
+TEST_P(CompositedPlay, FigureShowsExactlyTakesNoClicksAndLeavesNothingBehind) {
+  GameSession session(true, {}, GetParam().compositor);
+  ASSERT_TRUE(session.waitForWindow());
+  Display* display = session.x().display();
+  const Box under{kStartColumn - 10, kRestRow - 12, kFigureWidth + 20, kFloorTop - (kRestRow - 12)};
+  const Window target = MapClickTarget(display, under, DesktopPainter(session.server().display()).pixelOf(kSky));
+
+  const Point standing{kStartColumn, kRestRow};
+  ASSERT_EQ(session.waitForStandingFigure(), standing);
+
+  // The focus goes to another window and back: the window manager redraws the
+  // game window's frame each time; and the window beneath the figure repaints.
+  session.x().focus(target);
+  ASSERT_TRUE(WaitFor(3s, [&] { return !session.x().hasFocus(session.window()); }));
+  XClearArea(display, target, 0, 0, 0, 0, True);
+  session.x().focus(session.window());
+  ASSERT_TRUE(WaitFor(3s, [&] { return session.x().hasFocus(session.window()); }));
+  XClearArea(display, target, 0, 0, 0, 0, True);
+  XSync(display, False);
+  EXPECT_EQ(session.waitForStandingFigure(), standing) << "after the focus changed and the screen repainted";
+
+  // The program frozen, so it draws nothing new: a window comes over the figure
+  // and goes. A compositor paints the figure back from the game's overlay; on
+  // the root it is gone until the next frame draws it again.
+  const std::vector<long> pid = session.x().longProperty(session.window(), "_NET_WM_PID");
+  ASSERT_EQ(pid.size(), 1u) << "the window has no _NET_WM_PID";
+  {
+    const Frozen frozen(static_cast<pid_t>(pid.front()));
+    ASSERT_TRUE(frozen.stopped());
+    CoverAndUncover(session, display, under);
+    if (GetParam().compositor.empty()) {
+      EXPECT_TRUE(session.waitForDesktop(under)) << "the root's own repaint should have taken the figure away";
+    } else {
+      EXPECT_TRUE(WaitFor(3s, [&] { return session.standingFigure() == standing; }))
+          << "the compositor's repaint lost the figure";
+    }
+  }
+  EXPECT_EQ(session.waitForStandingFigure(), standing) << "once the program ran on";
+
+  // A click on a white pixel of the figure lands on the window beneath.
+  const ScreenArea figure = session.x().read({standing.x, standing.y, kFigureWidth, kFigureHeight});
+  Point white{-1, -1};
+  for (int y = standing.y; y < standing.y + kFigureHeight && white.x < 0; ++y) {
+    for (int x = standing.x; x < standing.x + kFigureWidth && white.x < 0; ++x) {
+      if (figure.at(x, y) == kWhite) white = {x, y};
+    }
+  }
+  ASSERT_GE(white.x, 0) << "no white pixel in the figure's box";
+  session.x().click(white.x, white.y);
+  bool clicked = false;
+  WaitFor(3s, [&] {
+    XEvent event;
+    while (XCheckWindowEvent(display, target, ButtonPressMask, &event)) {
+      clicked |= event.xbutton.x_root == white.x && event.xbutton.y_root == white.y;
+    }
+    return clicked;
+  });
+  EXPECT_TRUE(clicked) << "the click on the figure did not reach the window beneath it";
+
+  session.x().focus(session.window());
+  session.x().tap(XK_Escape);
+  EXPECT_TRUE(session.waitForExit(0));
+  EXPECT_TRUE(session.waitForCleanScreen()) << "something of the game stayed on the screen";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    E2E, CompositedPlay,
+    ::testing::Values(CompositedCase{"Picom", {"picom", "--backend", "xrender", "--config", "/dev/null"}},
+                      CompositedCase{"Xcompmgr", {"xcompmgr"}}, CompositedCase{"NoCompositor", {}}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+}  // namespace
+}  // namespace deskdig::testing
