@@ -24,8 +24,7 @@ TForm1& StartWithFigureAt(HeadlessGame& g, int x, int y) {
   TForm1& form = g.start();
   game.playerX = x;
   game.playerY = y;
-  game.goalX = -100;  // off the screen: never painted and never reached
-  game.goalY = -100;
+  ParkGoal();
   return form;
 }
 
@@ -223,8 +222,7 @@ TEST(Debris, ANewLifeDropsFlyingPiecesAndLeavesTheirSquaresOnTheScreen) {
   ASSERT_NE(game.debrisLife[0], 0);
 
   form.sucide1Click(nullptr);
-  game.goalX = -100;
-  game.goalY = -100;
+  ParkGoal();
   for (int slot = 0; slot < kDebrisSlots; ++slot) ASSERT_EQ(game.debrisLife[slot], 0) << "slot " << slot;
   g.tick(8);
   // Around the hole nothing is erased or drawn again.

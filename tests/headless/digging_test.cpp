@@ -20,8 +20,7 @@ TForm1& StartWithFigureAt(HeadlessGame& g, int x, int y) {
   TForm1& form = g.start();
   game.playerX = x;
   game.playerY = y;
-  game.goalX = -100;  // off the screen: never painted and never reached
-  game.goalY = -100;
+  ParkGoal();
   return form;
 }
 

@@ -14,13 +14,6 @@ namespace {
 
 constexpr Pixel kMarker = 0x00123456u;  // painted over the screen between ticks
 
-// The goal blinks on every tick and is collected on contact; off the screen it does
-// neither, so every pixel the tests see belongs to the desktop or the figure.
-void ParkGoal() {
-  game.goalX = -1000;
-  game.goalY = -1000;
-}
-
 TForm1& StartWithGoalAway(HeadlessGame& g) {
   TForm1& form = g.start();
   ParkGoal();

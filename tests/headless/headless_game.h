@@ -65,6 +65,13 @@ inline ::testing::AssertionResult SamePicture(const Picture& actual, const Pictu
   return ::testing::AssertionFailure() << differing << " pixels differ:" << where;
 }
 
+// Off the screen the goal neither paints nor is collected, so every pixel a test
+// sees belongs to the desktop, the figure or the debris.
+inline void ParkGoal() {
+  game.goalX = -1000;
+  game.goalY = -1000;
+}
+
 class HeadlessGame {
  public:
   HeadlessGame(int width, int height, Pixel background = kSky) : screen_(width, height, background) {
