@@ -79,8 +79,13 @@ GameSession::~GameSession() {
         return found.has_value() || !program_->running();
       }) ||
       !found) {
+    std::string windows;
+    for (Window w : x_->clientWindows()) {
+      windows += " [" + x_->title(w) + (x_->viewable(w) ? " viewable]" : " unmapped]");
+    }
     return ::testing::AssertionFailure() << "no window titled SC=.. R=.. appeared; the program's error output: "
-                                         << program_->errorOutput();
+                                         << program_->errorOutput() << "; windows:" << windows
+                                         << "; server log: " << server_->log();
   }
   window_ = *found;
   firstTitle_ = x_->title(window_);

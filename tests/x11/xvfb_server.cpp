@@ -94,12 +94,41 @@ ChildProcess& XvfbServer::spawn(const std::vector<std::string>& argv, ChildProce
   return *clients_.back();
 }
 
+namespace {
+
+// True once the window manager frames a freshly mapped window. Owning WM_S0 is
+// not enough: openbox owns it before it handles map requests, and a window mapped
+// in between can stay unmapped for good.
+bool FramesNewWindows(Display* d) {
+  const Window root = DefaultRootWindow(d);
+  const Window probe = XCreateSimpleWindow(d, root, 0, 0, 1, 1, 0, 0, 0);
+  bool framed = false;
+  for (int attempt = 0; attempt < 20 && !framed; ++attempt) {
+    XMapWindow(d, probe);
+    framed = WaitFor(std::chrono::milliseconds(500), [&] {
+      Window rootReturn = 0, parent = 0;
+      Window* children = nullptr;
+      unsigned count = 0;
+      if (XQueryTree(d, probe, &rootReturn, &parent, &children, &count) == 0) return false;
+      if (children != nullptr) XFree(children);
+      return parent != root;
+    });
+    if (!framed) XUnmapWindow(d, probe);
+  }
+  XDestroyWindow(d, probe);
+  XSync(d, False);
+  return framed;
+}
+
+}  // namespace
+
 void XvfbServer::startWindowManager() {
   ChildProcess& openbox = spawn({"openbox", "--sm-disable"}, {.outputFile = logFile_});
   Display* d = XOpenDisplay(display_.c_str());
   if (d == nullptr) throw std::runtime_error("cannot connect to " + display_ + " to wait for openbox");
   const Atom selection = XInternAtom(d, "WM_S0", False);
-  const bool managing = WaitFor(options_.deadline, [&] { return XGetSelectionOwner(d, selection) != None; });
+  const bool managing = WaitFor(options_.deadline, [&] { return XGetSelectionOwner(d, selection) != None; }) &&
+                        FramesNewWindows(d);
   XCloseDisplay(d);
   if (!managing) {
     openbox.stop();
