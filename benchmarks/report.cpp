@@ -1,0 +1,196 @@
+#include "report.h"
+
+#include <sys/utsname.h>
+
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+#include <fstream>
+#include <thread>
+
+#include "bench_game.h"
+#include "statistics.h"
+#include "tick_benchmarks.h"
+
+namespace deskdig::bench {
+namespace {
+
+// Targets.
+constexpr double kTickRatio = 1.5;
+constexpr double kLaunchMsAt4K = 150;
+constexpr double kResidentHeadroomMiB = 40;
+constexpr double kTimerMeanMs = 32.0;
+constexpr double kTimerP99Ms = 36;
+constexpr double kCpuPercent = 0.35;
+
+std::string FirstLine(const std::string& command) {
+  std::string text;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    char buffer[256];
+    if (std::fgets(buffer, sizeof buffer, pipe) != nullptr) text = buffer;
+    pclose(pipe);
+  }
+  while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
+  return text;
+}
+
+const char* Verdict(bool met) { return met ? "met" : "MISSED"; }
+
+std::optional<double> Figure(const std::map<std::string, double>& figures, const std::string& name) {
+  const auto found = figures.find(name);
+  if (found == figures.end()) return std::nullopt;
+  return found->second;
+}
+
+void PrintTicks(const Report& r) {
+  std::printf("\nFrame tick: the same 3000 frames from a new game in every run (headless: median of 15 runs;\n"
+              "X11 and floor: mean over the frames of each frame's fastest time in 10 runs, timed from the\n"
+              "handler's start to its flush, the wait for the server not counted)\n");
+  std::printf("  %-22s %12s %14s %12s %8s   target <= %.1fx\n", "", "headless", "X11 (Xvfb)", "X11 floor", "ratio",
+              kTickRatio);
+  for (const Scenario& s : kScenarios) {
+    const auto headless = Figure(r.tickMicroseconds, std::string("tick/headless/") + s.name);
+    const auto x11 = Figure(r.fastestFrameMicroseconds, std::string("tick/x11/") + s.name);
+    const auto floor = Figure(r.fastestFrameMicroseconds, std::string("tick/x11_floor/") + s.name);
+    auto us = [](std::optional<double> v) {
+      char text[32];
+      std::snprintf(text, sizeof text, v ? "%.2f us" : "-", v.value_or(0));
+      return std::string(text);
+    };
+    std::printf("  %-22s %12s %14s %12s", s.name, us(headless).c_str(), us(x11).c_str(), us(floor).c_str());
+    if (x11 && floor && *floor > 0) {
+      const double ratio = *x11 / *floor;
+      std::printf(" %7.2fx   %s\n", ratio, Verdict(ratio <= kTickRatio));
+    } else {
+      std::printf(" %8s\n", "-");
+    }
+  }
+  std::printf("  (headless: %dx%d in memory; X11: the back end on Xvfb %dx%d; floor: the same X requests,\n"
+              "  recorded from the back end's calls, sent again bare on its connection right after each frame)\n",
+              kTickScreenWidth, kTickScreenHeight, kTickScreenWidth, kTickScreenHeight);
+}
+
+void PrintLaunches(const Report& r) {
+  if (r.launches.empty()) return;
+  std::printf("\nLaunch to first frame on Xvfb (median [min, max] of %zu launches each, after one not counted)\n",
+              r.launches.front().gameMs.size());
+  std::printf("  %-11s %-26s %-16s %-26s %s\n", "screen", "deskdig", "its window", "floor", "target");
+  for (const LaunchFigures& l : r.launches) {
+    char size[24];
+    std::snprintf(size, sizeof size, "%dx%d", l.width, l.height);
+    if (l.gameMs.empty()) {
+      std::printf("  %-11s not measured: %s\n", size, l.problem.c_str());
+      continue;
+    }
+    char game[64], window[32] = "-", floor[64];
+    std::snprintf(game, sizeof game, "%.1f ms [%.1f, %.1f]", Median(l.gameMs), Min(l.gameMs), Max(l.gameMs));
+    if (!l.windowMs.empty()) std::snprintf(window, sizeof window, "%.1f ms", Median(l.windowMs));
+    std::snprintf(floor, sizeof floor, "%.1f ms [%.1f, %.1f]", Median(l.floorMs), Min(l.floorMs), Max(l.floorMs));
+    std::printf("  %-11s %-26s %-16s %-26s", size, game, window, floor);
+    if (l.width == 3840) std::printf("<= %.0f ms: %s", kLaunchMsAt4K, Verdict(Median(l.gameMs) <= kLaunchMsAt4K));
+    std::printf("\n");
+  }
+  std::printf("  (deskdig: start of the process to the figure's first white pixels on the root, seen by\n"
+              "  polling every millisecond; its window: to the game's window being mapped, the first frame\n"
+              "  follows one timer interval later; floor: a bare program that opens the display, copies the\n"
+              "  root into a pixmap, reads it once whole through MIT-SHM and marks the same place)\n");
+
+  std::printf("\nResident memory one second after the first frame (median of the same launches)\n");
+  std::printf("  %-11s %12s %12s %22s\n", "screen", "deskdig", "W x H x 4", "target W x H x 4 + 40");
+  for (const LaunchFigures& l : r.launches) {
+    if (l.residentMiB.empty()) continue;
+    char size[24];
+    std::snprintf(size, sizeof size, "%dx%d", l.width, l.height);
+    const double frame = static_cast<double>(l.width) * l.height * 4 / (1 << 20);
+    const double resident = Median(l.residentMiB);
+    std::printf("  %-11s %8.1f MiB %8.1f MiB %14.1f MiB: %s\n", size, resident, frame, frame + kResidentHeadroomMiB,
+                Verdict(resident <= frame + kResidentHeadroomMiB));
+  }
+}
+
+void PrintTimer(const Report& r) {
+  if (!r.timer) return;
+  const TimerFigures& t = *r.timer;
+  std::printf("\nFrame timer over %zu intervals, game standing at 1920x1080 (frames seen with %s)\n",
+              t.intervalsMs.size(), t.tool.empty() ? "-" : t.tool.c_str());
+  if (!t.problem.empty()) std::printf("  problem: %s\n", t.problem.c_str());
+  if (t.intervalsMs.empty()) return;
+  const double mean = Mean(t.intervalsMs), p99 = Percentile(t.intervalsMs, 99);
+  std::printf("  mean %.2f ms   p50 %.2f ms   p99 %.2f ms   max %.2f ms   min %.2f ms\n", mean,
+              Percentile(t.intervalsMs, 50), p99, Max(t.intervalsMs), Min(t.intervalsMs));
+  // The mean is met when it rounds to 32.0 ms.
+  std::printf("  target mean %.1f ms: %s; p99 <= %.0f ms: %s\n", kTimerMeanMs,
+              Verdict(std::fabs(mean - kTimerMeanMs) < 0.05), kTimerP99Ms, Verdict(p99 <= kTimerP99Ms));
+}
+
+void PrintCpu(const Report& r) {
+  if (r.cpu.empty()) return;
+  const CpuFigures& first = r.cpu.front();
+  std::printf("\nCPU on a 1920x1080 Xvfb each, %% of one core: medians of %d windows over %.0f s each, the\n"
+              "programs taking turns; the X server's share is above its idle, measured first for as long\n",
+              first.windows, first.seconds);
+  std::printf("  %-38s %8s %9s %8s %17s %10s\n", "", "own", "X server", "total", "total [min, max]", "wakeups/s");
+  const CpuFigures* toy = nullptr;
+  for (const CpuFigures& c : r.cpu) {
+    if (!c.problem.empty()) {
+      std::printf("  %-38s not measured: %s\n", c.name.c_str(), c.problem.c_str());
+      continue;
+    }
+    std::printf("  %-38s %7.3f%% %8.3f%% %7.3f%%   [%.3f, %.3f] %10.1f\n", c.name.c_str(), c.ownPercent,
+                c.serverPercent, c.totalPercent(), c.minTotalPercent, c.maxTotalPercent, c.wakeupsPerSecond);
+    if (c.name.rfind("xpenguins", 0) == 0) toy = &c;
+  }
+  std::printf("  (X server idle: %.3f%%)\n", first.serverIdlePercent);
+  if (!first.problem.empty()) return;
+  std::printf("  target: deskdig total <= %.2f%%: %s", kCpuPercent, Verdict(first.totalPercent() <= kCpuPercent));
+  if (toy != nullptr) {
+    std::printf("; <= half of xpenguins (%.3f%%): %s (ratio %.2f)", toy->totalPercent() / 2,
+                Verdict(first.totalPercent() <= toy->totalPercent() / 2), first.totalPercent() / toy->totalPercent());
+  }
+  std::printf("\n");
+}
+
+}  // namespace
+
+std::string LoadAverage() {
+  std::ifstream in("/proc/loadavg");
+  std::string one, five, fifteen;
+  in >> one >> five >> fifteen;
+  return one + " " + five + " " + fifteen;
+}
+
+Machine DescribeMachine() {
+  Machine m;
+  std::ifstream cpuinfo("/proc/cpuinfo");
+  for (std::string line; std::getline(cpuinfo, line);) {
+    if (line.rfind("model name", 0) == 0) {
+      m.cpuModel = line.substr(line.find(':') + 2);
+      break;
+    }
+  }
+  m.cpus = std::thread::hardware_concurrency();
+  utsname names{};
+  if (uname(&names) == 0) m.kernel = std::string(names.sysname) + " " + names.release;
+  m.xvfb = FirstLine("dpkg-query -W -f='Xvfb ${Version}' xvfb 2>/dev/null");
+  if (m.xvfb.empty()) m.xvfb = "Xvfb";
+  m.loadAtStart = LoadAverage();
+  char date[64];
+  const std::time_t now = std::time(nullptr);
+  std::strftime(date, sizeof date, "%Y-%m-%d %H:%M UTC", std::gmtime(&now));
+  m.date = date;
+  return m;
+}
+
+void PrintReport(const Report& r) {
+  std::printf("\n==================== deskdig benchmark report ====================\n");
+  std::printf("%s; %s, %u CPUs; %s; %s\n", r.machine.date.c_str(), r.machine.cpuModel.c_str(), r.machine.cpus,
+              r.machine.kernel.c_str(), r.machine.xvfb.c_str());
+  std::printf("load average (1, 5, 15 min) at start %s, at end %s\n", r.machine.loadAtStart.c_str(),
+              r.machine.loadAtEnd.c_str());
+  PrintTicks(r);
+  PrintLaunches(r);
+  PrintTimer(r);
+  PrintCpu(r);
+}
+
+}  // namespace deskdig::bench
