@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "app/main_form.h"
+#include "game_on_screen.h"
 #include "play/digging.h"
 #include "world/game_state.h"
 #include "world/screen_backend.h"
@@ -50,12 +51,8 @@ class BenchGame {
   // numbers seeded, the goal moved to the top-left corner, and the figure fallen
   // onto the shelf. `afterTick` runs after each of those first frames, as the
   // shell's flush would.
-  BenchGame(ScreenBackend& backend, const std::function<void()>& afterTick) {
-    ResetGameStateForTests();
-    ReleaseAllKeys();
-    InstallScreenBackend(&backend);
-    form_ = std::make_unique<TForm1>(nullptr);
-    Form1 = form_.get();
+  BenchGame(ScreenBackend& backend, const std::function<void()>& afterTick)
+      : session_(backend), form_(&session_.start()) {
     std::srand(1);
     game.goalX = 0;
     game.goalY = 0;
@@ -64,20 +61,13 @@ class BenchGame {
       afterTick();
     }
   }
-  ~BenchGame() {
-    Form1 = nullptr;
-    form_.reset();
-    InstallScreenBackend(nullptr);
-    ReleaseAllKeys();
-  }
-  BenchGame(const BenchGame&) = delete;
-  BenchGame& operator=(const BenchGame&) = delete;
 
   void tick() { form_->Timer1Timer(nullptr); }
 
  private:
   static constexpr int kSettleFrames = 60;  // the shelf is 44 frames' fall below the top
-  std::unique_ptr<TForm1> form_;
+  testing::GameOnScreen session_;
+  TForm1* form_;
 };
 
 }  // namespace deskdig::bench

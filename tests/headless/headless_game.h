@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "app/main_form.h"
+#include "game_on_screen.h"
 #include "platform/headless/headless_screen.h"
 #include "world/game_state.h"
 
@@ -74,40 +75,27 @@ inline void ParkGoal() {
 
 class HeadlessGame {
  public:
-  HeadlessGame(int width, int height, Pixel background = kSky) : screen_(width, height, background) {
-    ResetGameStateForTests();
-    ReleaseAllKeys();
-    InstallScreenBackend(&screen_);
-  }
-  ~HeadlessGame() {
-    Form1 = nullptr;
-    form_.reset();
-    InstallScreenBackend(nullptr);
-    ReleaseAllKeys();
-  }
+  HeadlessGame(int width, int height, Pixel background = kSky)
+      : screen_(width, height, background), session_(screen_) {}
 
   // The desktop before start, or the live screen after.
   MemorySurface& screen() { return screen_.pixels(); }
   void paint(int x, int y, int w, int h, Pixel p) { screen_.pixels().fill(x, y, w, h, p); }
 
-  TForm1& start() {
-    form_ = std::make_unique<TForm1>(nullptr);
-    Form1 = form_.get();
-    return *form_;
-  }
-  TForm1& form() { return *form_; }
+  TForm1& start() { return session_.start(); }
+  TForm1& form() { return session_.form(); }
 
   void tick(int count = 1) {
-    for (int i = 0; i < count; ++i) form_->Timer1Timer(nullptr);
+    for (int i = 0; i < count; ++i) session_.form().Timer1Timer(nullptr);
   }
   void hold(int key, bool held = true) { SetKeyHeld(key, held); }
 
-  std::string caption() const { return form_->Caption; }
-  std::string endMarker() const { return form_->N11->Caption; }
+  std::string caption() { return session_.form().Caption; }
+  std::string endMarker() { return session_.form().N11->Caption; }
 
  private:
   HeadlessScreen screen_;
-  std::unique_ptr<TForm1> form_;
+  GameOnScreen session_;
 };
 
 }  // namespace deskdig::testing

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "app/main_form.h"
+#include "game_on_screen.h"
 #include "world/game_state.h"
 #include "world/world_surfaces.h"
 
@@ -132,11 +133,8 @@ RunResult Play(const Desktop& desktop, const std::vector<Input>& inputs, unsigne
   for (int y = 0; y < desktop.height; ++y) {
     for (int x = 0; x < desktop.width; ++x) screen.pixels().set(x, y, desktop.pixels[y * desktop.width + x]);
   }
-  ResetGameStateForTests();
-  ReleaseAllKeys();
-  InstallScreenBackend(&screen);
-  auto form = std::make_unique<TForm1>(nullptr);
-  Form1 = form.get();
+  testing::GameOnScreen session(screen);
+  TForm1* form = &session.start();
   std::srand(randSeed);
   Invariants check(desktop, *form);
 
@@ -163,10 +161,6 @@ RunResult Play(const Desktop& desktop, const std::vector<Input>& inputs, unsigne
     result.failure = "at the end: " + why;
   }
   result.score = game.score;
-  Form1 = nullptr;
-  form.reset();
-  InstallScreenBackend(nullptr);
-  ReleaseAllKeys();
   return result;
 }
 

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "app/main_form.h"
+#include "game_on_screen.h"
 #include "platform/x11/x11_screen.h"
 #include "world/game_state.h"
 
@@ -14,32 +15,19 @@ namespace deskdig::testing {
 
 class X11Game {
  public:
-  explicit X11Game(X11Screen& screen) : screen_(screen) {
-    ResetGameStateForTests();
-    ReleaseAllKeys();
-    InstallScreenBackend(&screen_);
-  }
-  ~X11Game() {
-    Form1 = nullptr;
-    form_.reset();
-    InstallScreenBackend(nullptr);
-    ReleaseAllKeys();
-  }
-  X11Game(const X11Game&) = delete;
-  X11Game& operator=(const X11Game&) = delete;
+  explicit X11Game(X11Screen& screen) : screen_(screen), session_(screen) {}
 
   TForm1& start() {
-    form_ = std::make_unique<TForm1>(nullptr);
-    Form1 = form_.get();
+    TForm1& form = session_.start();
     screen_.flush();
-    return *form_;
+    return form;
   }
-  TForm1& form() { return *form_; }
+  TForm1& form() { return session_.form(); }
 
   // One frame as the shell runs it: the handler, then one flush.
   void tick(int count = 1) {
     for (int i = 0; i < count; ++i) {
-      form_->Timer1Timer(nullptr);
+      session_.form().Timer1Timer(nullptr);
       screen_.flush();
     }
   }
@@ -51,7 +39,7 @@ class X11Game {
 
  private:
   X11Screen& screen_;
-  std::unique_ptr<TForm1> form_;
+  GameOnScreen session_;
 };
 
 }  // namespace deskdig::testing

@@ -1,0 +1,42 @@
+// The game as one process runs it, on whichever screen back end a test or a
+// benchmark hands it: state back to its start-up zeros, the back end installed,
+// the main form built on start(), and all of it undone at the end.
+#pragma once
+
+#include <memory>
+
+#include "app/main_form.h"
+#include "world/game_state.h"
+#include "world/screen_backend.h"
+
+namespace deskdig::testing {
+
+class GameOnScreen {
+ public:
+  explicit GameOnScreen(ScreenBackend& screen) {
+    ResetGameStateForTests();
+    ReleaseAllKeys();
+    InstallScreenBackend(&screen);
+  }
+  ~GameOnScreen() {
+    Form1 = nullptr;
+    form_.reset();
+    InstallScreenBackend(nullptr);
+    ReleaseAllKeys();
+  }
+  GameOnScreen(const GameOnScreen&) = delete;
+  GameOnScreen& operator=(const GameOnScreen&) = delete;
+
+  // The game start: what the form's constructor does.
+  TForm1& start() {
+    form_ = std::make_unique<TForm1>(nullptr);
+    Form1 = form_.get();
+    return *form_;
+  }
+  TForm1& form() { return *form_; }
+
+ private:
+  std::unique_ptr<TForm1> form_;
+};
+
+}  // namespace deskdig::testing
