@@ -18,14 +18,23 @@ TEST(RandomRuns, InvariantsHoldOnRandomDesktops) {
   }
 }
 
+// The outcome of one seeded run, recorded: state left behind by an earlier run (a
+// key still held, a counter not reset, the clock's seed) would change it.
 TEST(RandomRuns, ARunRepeatsExactlyFromItsSeed) {
   const Desktop desktop = RandomDesktop(7, 320, 240);
   const auto inputs = RandomInputs(7, 2000);
-  const RunResult first = Play(desktop, inputs, 7, 0);
-  const RunResult second = Play(desktop, inputs, 7, 0);
-  EXPECT_EQ(first.score, second.score);
-  EXPECT_EQ(first.holes, second.holes);
-  EXPECT_EQ(first.maxLiveDebris, second.maxLiveDebris);
+  auto expectRecorded = [](const RunResult& run, const char* which) {
+    EXPECT_TRUE(run.ok) << which << ": " << run.failure;
+    EXPECT_EQ(run.score, 3) << which;
+    EXPECT_EQ(run.holes, 205) << which;
+    EXPECT_EQ(run.maxLiveDebris, 24) << which;
+    EXPECT_EQ(run.fingerprint, 4484367296815827565u) << which;
+  };
+  expectRecorded(Play(desktop, inputs, 7, 0), "first run");
+  // Another run in between, which ends holding keys, mid-jump, with debris in flight.
+  const RunResult other = Play(RandomDesktop(3, 320, 240), RandomInputs(3, 777), 3, 0);
+  ASSERT_TRUE(other.ok) << other.failure;
+  expectRecorded(Play(desktop, inputs, 7, 0), "after another run");
 }
 
 }  // namespace

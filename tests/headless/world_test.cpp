@@ -7,6 +7,8 @@
 namespace deskdig::testing {
 namespace {
 
+constexpr Pixel kMarker = 0x00123456u;  // a window painted over the screen after the launch
+
 // A small desktop: sky, a ground band, a "window" and a one-pixel line.
 void PaintDesktop(HeadlessGame& g) {
   g.paint(0, 60, 80, 20, kGround);
@@ -125,28 +127,73 @@ TEST(World, HoleBrushHoldsTheBackgroundPixelBitForBit) {
   EXPECT_EQ(form.Image3->Canvas()->Pixels(8, 0), CLR_INVALID);
 }
 
+// The screen at the sample point no longer shows the background: a window
+// opened there since the launch, and the hole's corner keeps that window's colour.
+// A colour or brush taken from the screen, or taken anew from anything but the
+// snapshot's own pixel, would no longer be kSky.
 TEST(World, AHoleOverTheSamplePointChangesNeitherBackgroundNorBrush) {
   HeadlessGame g(30, 30, kGround);
   g.paint(0, 15, 1, 1, kSky);
   TForm1& form = g.start();
-  CarveHole(form, -2, 12);
-  RefillHoleBrush(form);
+  g.paint(0, 10, 12, 12, kMarker);
+  CarveHole(form, 0, 15);
+  ASSERT_EQ(g.screen().at(0, 15), kMarker) << "the hole's corner on the screen";
+  form.sucide1Click(nullptr);  // a new life refills the brush
   EXPECT_EQ(game.backgroundColor, kSky);
   EXPECT_EQ(WorldPixel(form, 0, 15), kSky);
-  EXPECT_EQ(form.Image3->Canvas()->Pixels(7, 7), kSky);
+  for (int y = 0; y < 8; ++y) {
+    for (int x = 0; x < 8; ++x) EXPECT_EQ(form.Image3->Canvas()->Pixels(x, y), kSky) << x << "," << y;
+  }
+  // The next hole is carved with it, over the window and into the ground.
+  CarveHole(form, 16, 16);
+  EXPECT_EQ(g.screen().at(20, 20), kSky);
+  EXPECT_TRUE(IsOpen(form, 20, 20));
+  EXPECT_FALSE(IsOpen(form, 5, 12)) << "the window is not terrain";
 }
 
-TEST(World, ImageBitmapIsMadeAtFirstUseWithTheSizeOfThatMomentAndIsWhite) {
-  HeadlessGame g(30, 30);
-  TForm1& form = g.start();
-  // The debris sheet is sized at start but first used only by a dig.
-  TCanvas* sheet = form.Image2->Canvas();
-  EXPECT_EQ(sheet->Pixels(255, 3), kWhite);
-  EXPECT_EQ(sheet->Pixels(0, 0), kWhite);
-  EXPECT_EQ(sheet->Pixels(256, 0), CLR_INVALID);
-  EXPECT_EQ(sheet->Pixels(0, 4), CLR_INVALID);
-  form.Image2->Width = 500;  // too late: the bitmap exists
-  EXPECT_EQ(form.Image2->Canvas()->Pixels(300, 0), CLR_INVALID);
+// A back end that notes the size of every bitmap the game asks it for.
+class NotingScreen : public HeadlessScreen {
+ public:
+  using HeadlessScreen::HeadlessScreen;
+  std::unique_ptr<Surface> createSurface(int width, int height) override {
+    made.emplace_back(width, height);
+    return HeadlessScreen::createSurface(width, height);
+  }
+  std::vector<std::pair<int, int>> made;
+};
+
+// The snapshot and the brush are made at the game start; the debris sheet, sized
+// to 256x4 then, only at the first dig, and white until its tiles are written.
+TEST(World, TheDebrisSheetIsMadeOnlyAtTheFirstDig) {
+  using Sizes = std::vector<std::pair<int, int>>;
+  NotingScreen screen(40, 40, kSky);
+  screen.pixels().fill(0, 30, 40, 10, kGround);
+  GameOnScreen session(screen);
+  TForm1& form = session.start();
+  ParkGoal();
+  EXPECT_EQ(screen.made, (Sizes{{40, 40}, {8, 8}}));
+
+  game.playerX = 16;
+  game.playerY = 18;
+  SetKeyHeld(VK_LEFT, true);  // walk, jump and fall: no dig yet
+  SetKeyHeld(VK_UP, true);
+  for (int i = 0; i < 20; ++i) form.Timer1Timer(nullptr);
+  SetKeyHeld(VK_LEFT, false);
+  SetKeyHeld(VK_UP, false);
+  for (int i = 0; i < 20; ++i) form.Timer1Timer(nullptr);
+  form.reset1Click(nullptr);
+  ParkGoal();
+  EXPECT_EQ(screen.made, (Sizes{{40, 40}, {8, 8}})) << "nor after a new game";
+
+  game.playerX = 16;
+  game.playerY = 18;
+  SetKeyHeld('Z', true);
+  form.Timer1Timer(nullptr);
+  ASSERT_NE(game.debrisLife[0], 0) << "dug";
+  EXPECT_EQ(screen.made.back(), (std::pair{256, 4}));
+  EXPECT_EQ(form.Image2->Canvas()->Pixels(255, 3), kWhite) << "a tile no piece has written";
+  EXPECT_EQ(form.Image2->Canvas()->Pixels(256, 0), CLR_INVALID);
+  EXPECT_EQ(form.Image2->Canvas()->Pixels(0, 4), CLR_INVALID);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <random>
 #include <sstream>
 
+#include "app/game_start.h"
 #include "app/main_form.h"
 #include "game_on_screen.h"
 #include "world/game_state.h"
@@ -83,6 +84,33 @@ class Invariants {
   int startParity_;
 };
 
+// FNV-1a over the screen, the world snapshot and the whole game state but the
+// screen's handle, which differs from run to run.
+std::uint64_t Fingerprint(const std::vector<Pixel>& screen, TForm1& form) {
+  std::uint64_t hash = 0xcbf29ce484222325ull;
+  auto mix = [&hash](std::uint64_t value) {
+    for (int byte = 0; byte < 8; ++byte) {
+      hash ^= (value >> (8 * byte)) & 0xFF;
+      hash *= 0x100000001b3ull;
+    }
+  };
+  for (Pixel p : screen) mix(p);
+  for (int y = 0; y < game.screenHeight; ++y) {
+    for (int x = 0; x < game.screenWidth; ++x) mix(WorldPixel(form, x, y));
+  }
+  for (std::int32_t v : {game.playerX, game.playerY, game.walkFrame, game.jumpTicks, game.goalX, game.goalY,
+                         game.score, game.lives, static_cast<std::int32_t>(game.blinkCounter)}) {
+    mix(static_cast<std::uint32_t>(v));
+  }
+  for (int slot = 0; slot < kDebrisSlots; ++slot) {
+    for (std::int32_t v : {game.debrisX[slot], game.debrisY[slot], game.debrisDX[slot], game.debrisDY[slot],
+                           static_cast<std::int32_t>(game.debrisLife[slot])}) {
+      mix(static_cast<std::uint32_t>(v));
+    }
+  }
+  return hash;
+}
+
 }  // namespace
 
 Desktop RandomDesktop(std::uint64_t seed, int maxWidth, int maxHeight) {
@@ -135,7 +163,9 @@ RunResult Play(const Desktop& desktop, const std::vector<Input>& inputs, unsigne
   }
   testing::GameOnScreen session(screen);
   TForm1* form = &session.start();
+  // The game start seeded rand from the clock and placed the first goal with it.
   std::srand(randSeed);
+  PlaceGoal();
   Invariants check(desktop, *form);
 
   constexpr int kKeys[] = {VK_UP, VK_LEFT, VK_RIGHT, 'Z', 'X', VK_DOWN};
@@ -161,6 +191,7 @@ RunResult Play(const Desktop& desktop, const std::vector<Input>& inputs, unsigne
     result.failure = "at the end: " + why;
   }
   result.score = game.score;
+  result.fingerprint = Fingerprint(screen.pixels().pixels(), *form);
   return result;
 }
 

@@ -34,10 +34,11 @@ struct RunResult {
   long holes = 0;       // ticks on which the world changed
   int maxLiveDebris = 0;
   int score = 0;
+  std::uint64_t fingerprint = 0;  // of the final screen, world and game state
 };
 
-// Plays `inputs` on `desktop`; `randSeed` seeds rand() after the game start so a
-// run repeats exactly. `fullCheckEvery` is how often the whole snapshot is
+// Plays `inputs` on `desktop`; `randSeed` seeds rand() after the game start, and
+// the first goal is placed again from it, so a run repeats exactly. `fullCheckEvery` is how often the whole snapshot is
 // compared with the launch picture (0: only at the end).
 RunResult Play(const Desktop& desktop, const std::vector<Input>& inputs, unsigned randSeed, int fullCheckEvery);
 
