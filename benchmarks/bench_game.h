@@ -10,8 +10,9 @@
 #include "game_on_screen.h"
 #include "play/digging.h"
 #include "world/game_state.h"
-#include "world/screen_backend.h"
-#include "world/winapi.h"
+#include "port/key_table.h"
+#include "port/screen_backend.h"
+#include "port/winapi.h"
 
 namespace deskdig::bench {
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "world/winapi.h"
+#include "port/winapi.h"
 
 class TObject {
  public:

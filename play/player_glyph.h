@@ -1,7 +1,7 @@
 // The player's stick figure: glyphs of 3 x 6 cells, each cell a 2x2 white square.
 #pragma once
 
-#include "world/winapi.h"
+#include "port/winapi.h"
 
 inline constexpr int kGlyphBytes = 18;  // 6 rows of 3 cells, top row first
 

@@ -7,7 +7,8 @@
 
 #include "app/main_form.h"
 #include "world/game_state.h"
-#include "world/screen_backend.h"
+#include "port/key_table.h"
+#include "port/screen_backend.h"
 
 namespace deskdig::testing {
 

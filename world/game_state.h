@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "world/winapi.h"
+#include "port/winapi.h"
 
 inline constexpr int kDebrisSlots = 64;
 

@@ -4,7 +4,7 @@
 // Image1 the world snapshot, Image2 the debris sheet, Image3 the 8x8 hole brush.
 #pragma once
 
-#include "world/winapi.h"
+#include "port/winapi.h"
 
 class TForm1;
 

@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "world/screen_backend.h"
+#include "port/screen_backend.h"
 
 namespace deskdig {
 

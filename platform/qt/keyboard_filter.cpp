@@ -8,7 +8,7 @@
 #include "forms/forms.h"
 #include "platform/qt/handler_guard.h"
 #include "platform/qt/key_codes.h"
-#include "world/screen_backend.h"
+#include "port/key_table.h"
 
 namespace deskdig::qt {
 namespace {

@@ -1,8 +1,8 @@
-// <windows.h> with the same settings the game core sees through world/winapi.h,
+// <windows.h> with the same settings the game core sees through port/winapi.h,
 // so the shell and the core agree on every declaration.
 #pragma once
 
-#include "world/winapi.h"
+#include "port/winapi.h"
 
 #ifndef _WIN32
 #error "platform/win32 builds for Windows only"

@@ -21,8 +21,6 @@ class CompositorWatch {
   CompositorWatch& operator=(const CompositorWatch&) = delete;
 
   bool compositorRuns() const { return runs_; }
-  // Without XFixes only the state at the start is known.
-  bool followsChanges() const { return fixesEventBase_ >= 0; }
 
   // Takes note of one event of the display; true when it was about the
   // selection (compositorRuns() may then have changed).

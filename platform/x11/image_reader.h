@@ -13,7 +13,7 @@
 #include <string>
 
 #include "platform/x11/tile_grid.h"
-#include "world/screen_backend.h"
+#include "port/screen_backend.h"
 
 namespace deskdig {
 

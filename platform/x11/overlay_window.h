@@ -35,7 +35,6 @@ class OverlayWindow {
   OverlayWindow(const OverlayWindow&) = delete;
   OverlayWindow& operator=(const OverlayWindow&) = delete;
 
-  Window window() const { return window_; }
   // Drawn through Render: its format knows the alpha channel.
   Picture picture() const { return picture_; }
 

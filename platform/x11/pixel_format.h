@@ -11,7 +11,7 @@
 
 #include <cstdint>
 
-#include "world/screen_backend.h"
+#include "port/screen_backend.h"
 
 namespace deskdig {
 

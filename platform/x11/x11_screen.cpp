@@ -15,7 +15,7 @@
 #include "platform/x11/screen_drawing.h"
 #include "platform/x11/tile_grid.h"
 #include "platform/x11/x_error_trap.h"
-#include "world/winapi.h"
+#include "port/winapi.h"
 
 namespace deskdig {
 namespace {

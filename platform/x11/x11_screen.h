@@ -16,7 +16,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "world/screen_backend.h"
+#include "port/screen_backend.h"
 
 namespace deskdig {
 

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "world/screen_backend.h"
+#include "port/screen_backend.h"
 
 namespace deskdig::testing {
 

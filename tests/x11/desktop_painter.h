@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "world/screen_backend.h"
+#include "port/screen_backend.h"
 
 namespace deskdig::testing {
 

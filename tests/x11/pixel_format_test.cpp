@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/x11/pixel_format.h"
-#include "world/winapi.h"
+#include "port/winapi.h"
 
 namespace deskdig {
 namespace {

@@ -5,8 +5,9 @@
 #include <cstdint>
 #include <memory>
 
-#include "world/screen_backend.h"
-#include "world/winapi.h"
+#include "port/key_table.h"
+#include "port/screen_backend.h"
+#include "port/winapi.h"
 
 struct HDC__ {
   deskdig::Surface* target = nullptr;  // the screen, or the selected bitmap
@@ -38,8 +39,6 @@ void InstallScreenBackend(ScreenBackend* installed) {
   backend = installed;
   screenContext.target = installed ? &installed->screen() : nullptr;
 }
-
-ScreenBackend* InstalledScreenBackend() { return backend; }
 
 void SetKeyHeld(int virtualKey, bool held) {
   if (virtualKey >= 0 && virtualKey < static_cast<int>(heldKeys.size())) heldKeys[virtualKey] = held;

@@ -16,7 +16,7 @@
 #include "platform/x11/desktop_repaint.h"
 #include "platform/x11/lost_connection.h"
 #include "platform/x11/x11_screen.h"
-#include "world/screen_backend.h"
+#include "port/screen_backend.h"
 
 namespace {
 

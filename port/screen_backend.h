@@ -1,9 +1,9 @@
-// What a screen back end provides to the portable screen layer (world/gdi_layer.cpp).
+// What a screen back end provides to the portable screen layer (port/gdi_layer.cpp).
 //
 // A back end owns the screen and every off-screen bitmap. The layer does all the
 // clipping, so a back end only ever sees rectangles that lie wholly inside both the
 // source and the destination. Pixels cross this boundary as 0x00bbggrr values.
-// Off Windows only; the game core never includes this header.
+// Off Windows only; the game and the form stand-ins never include this header.
 #pragma once
 
 #include <cstdint>
@@ -47,11 +47,5 @@ class ScreenBackend {
 
 // The back end the layer forwards to; the caller keeps it alive while installed.
 void InstallScreenBackend(ScreenBackend* backend);
-ScreenBackend* InstalledScreenBackend();
-
-// The held keys that GetKeyState answers from, by virtual-key code. The window
-// shell (or a test) keeps it up to date.
-void SetKeyHeld(int virtualKey, bool held);
-void ReleaseAllKeys();
 
 }  // namespace deskdig

@@ -3,7 +3,7 @@
 // On Windows these are the system's own USER/GDI functions. Everywhere else this
 // header declares a small layer of ours with the same names and meanings, which
 // forwards to whichever screen back end the program installed (see
-// world/screen_backend.h). This is the only platform-facing header the game core
+// port/screen_backend.h). This is the only platform-facing header the game core
 // includes.
 #pragma once
 
