@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/main_form.h"
+#include "play/goal.h"
 #include "world/game_state.h"
 #include "world/world_surfaces.h"
 
@@ -43,11 +44,11 @@ void StartLife(TForm1& form) {
 }
 
 void PlaceGoal() {
-  game.goalX = std::rand() % (game.screenWidth - 12);
-  game.goalY = std::rand() % (game.screenHeight - 12);
+  game.goalX = std::rand() % (game.screenWidth - kGoalSide);
+  game.goalY = std::rand() % (game.screenHeight - kGoalSide);
 }
 
-void EraseGoal(TForm1& form) { RestoreFromWorld(form, game.goalX, game.goalY, 12, 12); }
+void EraseGoal(TForm1& form) { RestoreFromWorld(form, game.goalX, game.goalY, kGoalSide, kGoalSide); }
 
 void UpdateCaption(TForm1& form) {
   form.Caption = "SC=" + std::to_string(game.score) + " R=" + std::to_string(game.lives);

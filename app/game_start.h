@@ -5,7 +5,7 @@
 class TForm1;
 
 inline constexpr int kLivesPerGame = 5;
-// A screen must be larger than the goal square in each direction.
+// A screen must be larger than the goal square (12) in each direction.
 inline constexpr int kMinScreenSide = 13;
 
 // The game start, run once by the main form's constructor.

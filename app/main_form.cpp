@@ -9,14 +9,6 @@ TForm1::TForm1(TComponent*) {
   StartGame(*this);
 }
 
-template <typename T, typename... Args>
-T* TForm1::Own(Args&&... args) {
-  auto component = std::make_unique<T>(std::forward<Args>(args)...);
-  T* raw = component.get();
-  components_.push_back(std::move(component));
-  return raw;
-}
-
 // The form as its resource defines it: a tiny fixed window, three hidden image
 // controls, the frame timer and the menu.
 void TForm1::BuildFromResource() {

@@ -2,9 +2,6 @@
 // the frame timer. All game state lives in `game` (world/game_state.h).
 #pragma once
 
-#include <memory>
-#include <vector>
-
 #include "forms/forms.h"
 
 class TForm1 : public TForm {
@@ -33,10 +30,6 @@ class TForm1 : public TForm {
 
  private:
   void BuildFromResource();
-  template <typename T, typename... Args>
-  T* Own(Args&&... args);
-
-  std::vector<std::unique_ptr<TComponent>> components_;
 };
 
 extern TForm1* Form1;

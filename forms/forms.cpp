@@ -36,12 +36,15 @@ TCanvas* TImage::Canvas() {
 }
 
 void TForm::Close() {
-  if (closeRequested) {
-    closeRequested();
-  } else {
-    TCloseAction action = TCloseAction::caFree;
-    if (OnClose) OnClose(this, action);
-  }
+  TCloseAction action = TCloseAction::caHide;
+  if (OnClose) OnClose(this, action);
+  if (action != TCloseAction::caNone && closeAccepted) closeAccepted();
+}
+
+std::vector<TComponent*> TForm::Components() const {
+  std::vector<TComponent*> components;
+  for (const auto& component : components_) components.push_back(component.get());
+  return components;
 }
 
 void TForm::SetWindowState(TWindowState state) {

@@ -1,7 +1,8 @@
 // Small stand-ins for the window classes the game is written against: the form
 // with its caption, menu items, the frame timer and the hidden image controls that
 // hold off-screen bitmaps. They keep only what the game relies on. The window
-// shell of each platform connects them to a real window (see `FormHost`).
+// shell of each platform shows them in a real window (forms/window_shell.h,
+// forms/form_binding.h).
 #pragma once
 
 #include <cstdint>
@@ -9,6 +10,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "port/winapi.h"
@@ -46,6 +48,15 @@ using TNotifyEvent = std::function<void(TObject* Sender)>;
 
 // A virtual-key code with modifier bits; the game's shortcuts carry none.
 using TShortCut = std::uint16_t;
+inline constexpr TShortCut scShift = 0x2000;
+inline constexpr TShortCut scCtrl = 0x4000;
+inline constexpr TShortCut scAlt = 0x8000;
+
+// The modifier keys held with a key press; the game never looks at them.
+using TShiftState = unsigned;
+inline constexpr TShiftState ssShift = 1;
+inline constexpr TShiftState ssAlt = 2;
+inline constexpr TShiftState ssCtrl = 4;
 
 class TMenuItem : public TComponent {
  public:
@@ -108,13 +119,13 @@ enum TBorderIcon : unsigned { biSystemMenu = 1, biMinimize = 2, biMaximize = 4 }
 
 enum class TWindowState { wsNormal, wsMinimized, wsMaximized };
 enum class TCloseAction { caNone, caHide, caFree, caMinimize };
-using TShiftState = unsigned;  // modifier bits; the game never looks at them
 
 class TForm : public TComponent {
  public:
   virtual ~TForm() = default;
 
-  // Asks the window to close: the shell calls OnClose and ends the program.
+  // Runs OnClose with the action caHide; unless OnClose made it caNone, the
+  // close goes on: for the main form, the application ends (closeAccepted).
   void Close();
   void SetWindowState(TWindowState state);
   TWindowState WindowState() const { return windowState_; }
@@ -132,10 +143,25 @@ class TForm : public TComponent {
   std::function<void(TObject*, WORD&, TShiftState)> OnKeyDown;
   std::function<void(TObject*, TCloseAction&)> OnClose;
 
-  // Set by the window shell; headless runs leave them empty.
-  std::function<void()> closeRequested;
+  // The components the form owns, in the order they were made.
+  std::vector<TComponent*> Components() const;
+
+  // Set by the application object for its main form: a close that went on.
+  std::function<void()> closeAccepted;
+  // Set by the window that shows the form (FormWindowBinding); empty headless.
   std::function<void(TWindowState)> windowStateChanged;
+
+ protected:
+  // Makes a component that the form owns and frees with itself.
+  template <typename T, typename... Args>
+  T* Own(Args&&... args) {
+    auto component = std::make_unique<T>(std::forward<Args>(args)...);
+    T* raw = component.get();
+    components_.push_back(std::move(component));
+    return raw;
+  }
 
  private:
   TWindowState windowState_ = TWindowState::wsNormal;
+  std::vector<std::unique_ptr<TComponent>> components_;
 };

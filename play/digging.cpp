@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "app/main_form.h"
+#include "play/held_key.h"
 #include "world/game_state.h"
 #include "world/world_surfaces.h"
 
@@ -34,7 +35,7 @@ int LowestFreeSlot() {
 
 void TryDig(TForm1& form, int digKey) {
   const DigSide& side = digKey == kDigLeftKey ? kLeft : kRight;
-  if ((GetKeyState(side.key) & 0x80) == 0) return;
+  if (!Held(side.key)) return;
   const int x = game.playerX + side.probeDX;
   if (IsOpen(form, x, game.playerY + kSolidProbeDY)) return;   // nothing to dig
   if (!IsOpen(form, x, game.playerY + kOpenProbeDY)) return;   // no room

@@ -3,12 +3,21 @@
 #include "play/debris.h"
 #include "play/digging.h"
 #include "play/goal.h"
+#include "play/held_key.h"
 #include "play/player_glyph.h"
 #include "world/game_state.h"
 #include "world/world_surfaces.h"
 
 namespace {
-bool Held(int virtualKey) { return (GetKeyState(virtualKey) & 0x80) != 0; }
+
+constexpr int kStep = 2;           // pixels per rise, fall or walk step
+constexpr int kJumpRisingTicks = 9;
+
+// The single pixels the player is moved by, relative to its top-left corner.
+constexpr int kFootDX = 2, kFootDY = kFigureHeight;  // the left middle column, just below
+constexpr int kHeadDX = 2, kHeadDY = -1;             // the same column, just above
+constexpr int kLeftDX = -1, kRightDX = kFigureWidth, kSideDY = 6;
+
 }  // namespace
 
 void TForm1::Timer1Timer(TObject*) {
@@ -21,30 +30,30 @@ void TForm1::Timer1Timer(TObject*) {
   EraseDebris(*this);
 
   // 3. The pixel under the feet, before anything moves.
-  const bool footOpen = IsOpen(*this, game.playerX + 2, game.playerY + 12);
+  const bool footOpen = IsOpen(*this, game.playerX + kFootDX, game.playerY + kFootDY);
 
   // 4. A jump starts only from solid footing.
-  if (Held(VK_UP) && game.jumpTicks == 0 && !footOpen) game.jumpTicks = 9;
+  if (Held(VK_UP) && game.jumpTicks == 0 && !footOpen) game.jumpTicks = kJumpRisingTicks;
 
   // 5. Rise, fall or stay. The first rise is not checked above the head.
   if (game.jumpTicks != 0) {
     game.jumpTicks -= 1;
-    game.playerY -= 2;
-    if (!IsOpen(*this, game.playerX + 2, game.playerY - 1)) game.jumpTicks = 0;
+    game.playerY -= kStep;
+    if (!IsOpen(*this, game.playerX + kHeadDX, game.playerY + kHeadDY)) game.jumpTicks = 0;
     moved = true;
   } else if (footOpen) {
-    game.playerY += 2;
+    game.playerY += kStep;
     moved = true;
   }
 
   // 6. and 7. Walk left, then right, probing at the height after the vertical move.
-  if (Held(VK_LEFT) && IsOpen(*this, game.playerX - 1, game.playerY + 6)) {
-    game.playerX -= 2;
+  if (Held(VK_LEFT) && IsOpen(*this, game.playerX + kLeftDX, game.playerY + kSideDY)) {
+    game.playerX -= kStep;
     game.walkFrame = (game.walkFrame + 1) % 2;
     moved = true;
   }
-  if (Held(VK_RIGHT) && IsOpen(*this, game.playerX + 6, game.playerY + 6)) {
-    game.playerX += 2;
+  if (Held(VK_RIGHT) && IsOpen(*this, game.playerX + kRightDX, game.playerY + kSideDY)) {
+    game.playerX += kStep;
     game.walkFrame = (game.walkFrame + 1) % 2;
     moved = true;
   }
@@ -54,14 +63,14 @@ void TForm1::Timer1Timer(TObject*) {
   TryDig(*this, kDigRightKey);
 
   // 10. Off the top or the bottom: back to the top row, same column.
-  if (game.playerY < 0 || game.playerY > game.screenHeight - 12) game.playerY = 0;
+  if (game.playerY < 0 || game.playerY > game.screenHeight - kFigureHeight) game.playerY = 0;
 
   // 11. and 12. The goal blinks, then is tested against this frame's position.
   BlinkGoal(*this);
   CollectGoal(*this);
 
   // 13. Erase the figure where it stood, only if it moved.
-  if (moved) RestoreFromWorld(*this, startX, startY, 6, 12);
+  if (moved) RestoreFromWorld(*this, startX, startY, kFigureWidth, kFigureHeight);
 
   // 14. The figure, every tick.
   DrawGlyph(game.playerX, game.playerY, &playerGlyphs[game.walkFrame * kGlyphBytes]);

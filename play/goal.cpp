@@ -10,15 +10,15 @@ void BlinkGoal(TForm1& form) {
   game.blinkCounter = static_cast<std::uint8_t>((game.blinkCounter + 1) & 0x0F);
   if (game.blinkCounter != 0) {
     // Two overlapping rectangles: the 12x12 square without its corner pixels.
-    PatBlt(game.screenDC, game.goalX + 1, game.goalY, 10, 12, WHITENESS);
-    PatBlt(game.screenDC, game.goalX, game.goalY + 1, 12, 10, WHITENESS);
+    PatBlt(game.screenDC, game.goalX + 1, game.goalY, kGoalSide - 2, kGoalSide, WHITENESS);
+    PatBlt(game.screenDC, game.goalX, game.goalY + 1, kGoalSide, kGoalSide - 2, WHITENESS);
   } else {
     EraseGoal(form);
   }
 }
 
 void CollectGoal(TForm1& form) {
-  if (std::abs(game.goalX - game.playerX) >= 12 || std::abs(game.goalY - game.playerY) >= 12) return;
+  if (std::abs(game.goalX - game.playerX) >= kGoalReach || std::abs(game.goalY - game.playerY) >= kGoalReach) return;
   EraseGoal(form);
   game.score += 1;
   UpdateCaption(form);

@@ -22,9 +22,11 @@ const BYTE playerGlyphs[2 * kGlyphBytes] = {
 // clang-format on
 
 void DrawGlyph(int x, int y, const BYTE* glyph) {
-  for (int row = 0; row < 6; ++row) {
-    for (int column = 0; column < 3; ++column) {
-      if (glyph[3 * row + column] != 0) PatBlt(game.screenDC, x + 2 * column, y + 2 * row, 2, 2, WHITENESS);
+  for (int row = 0; row < kGlyphRows; ++row) {
+    for (int column = 0; column < kGlyphColumns; ++column) {
+      if (glyph[kGlyphColumns * row + column] != 0) {
+        PatBlt(game.screenDC, x + kCellSide * column, y + kCellSide * row, kCellSide, kCellSide, WHITENESS);
+      }
     }
   }
 }

@@ -3,7 +3,14 @@
 
 #include "port/winapi.h"
 
-inline constexpr int kGlyphBytes = 18;  // 6 rows of 3 cells, top row first
+inline constexpr int kGlyphColumns = 3;
+inline constexpr int kGlyphRows = 6;
+inline constexpr int kGlyphBytes = kGlyphColumns * kGlyphRows;  // top row first
+inline constexpr int kCellSide = 2;
+
+// The player's box: exactly the extent of the figure.
+inline constexpr int kFigureWidth = kGlyphColumns * kCellSide;  // 6
+inline constexpr int kFigureHeight = kGlyphRows * kCellSide;    // 12
 
 // Two walking frames, 18 bytes each; they differ only in the legs (cell row 4).
 extern const BYTE playerGlyphs[2 * kGlyphBytes];

@@ -1,4 +1,6 @@
-// deskdig's entry on Linux: the screen back end on X11, the window shell on Qt.
+// deskdig's entry on Linux: the arguments, the screen back end on X11 (opened
+// first, so that a display that cannot be used gets one clear line), the window
+// shell on Qt, then the program's run (app/program.h) and the exit status.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -8,10 +10,9 @@
 #include <string>
 #include <string_view>
 
-#include "app/main_form.h"
-#include "platform/qt/application.h"
+#include "app/program.h"
 #include "platform/qt/error_report.h"
-#include "platform/qt/lost_connection_warning.h"
+#include "platform/qt/qt_shell.h"
 #include "platform/qt/signal_close.h"
 #include "platform/x11/desktop_repaint.h"
 #include "platform/x11/lost_connection.h"
@@ -74,26 +75,6 @@ class QuietStandardError {
   int saved_;
 };
 
-// Runs the game on `screen` and reports what ends it early; 0 after a normal run.
-int Play(const char* programPath, deskdig::X11Screen& screen) {
-  // A lost X connection is told in the back end's line, whichever noticed it.
-  const deskdig::LostConnectionReport lostConnection(screen.display());
-  const deskdig::qt::LostConnectionWarning qtLostConnection([&lostConnection] { lostConnection.Report(); });
-  TApplication application(programPath, [&screen] { screen.flush(); });
-  try {
-    Application->Initialize();
-    lostConnection.TakeBackFromQt();
-    Application->CreateForm(Form1);
-    Application->Run();
-    return 0;
-  } catch (const std::exception& error) {
-    Application->ShowException(error);
-  } catch (...) {
-    Application->ShowException(Exception("An unknown error occurred."));
-  }
-  return 1;
-}
-
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -129,10 +110,18 @@ int main(int argc, char* argv[]) {
     return 1;
   }
 
-  deskdig::InstallScreenBackend(screen.get());
-  const int status = Play(argv[0], *screen);
-  // Whatever the figure, the goal and the debris left on other windows goes.
-  deskdig::RepaintDesktop(screen->display());
+  deskdig::X11Screen& x11 = *screen;
+  deskdig::InstallScreenBackend(&x11);
+  int status = 0;
+  {
+    deskdig::qt::QtShell shell(argv[0], {
+                                            .flush = [&x11] { x11.flush(); },
+                                            .repaintDesktop = [&x11] { x11.repaintDesktop(); },
+                                            .takeBackLostConnection = [&x11] { x11.lostConnection().TakeBack(); },
+                                            .reportLostConnection = [&x11] { x11.lostConnection().Report(); },
+                                        });
+    status = RunProgram(shell);
+  }
   deskdig::InstallScreenBackend(nullptr);
   return deskdig::qt::ExitStatusAfterSignals(status);
 }

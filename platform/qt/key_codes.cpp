@@ -1,5 +1,7 @@
 #include "platform/qt/key_codes.h"
 
+#include "forms/forms.h"
+
 #include <array>
 #include <utility>
 
@@ -19,10 +21,6 @@ constexpr std::array<std::pair<int, int>, 27> kNamedKeys{{
 
 constexpr int kFirstFunctionKey = 0x70;  // F1
 constexpr int kFunctionKeys = 24;
-
-constexpr unsigned kShiftBit = 0x2000;
-constexpr unsigned kCtrlBit = 0x4000;
-constexpr unsigned kAltBit = 0x8000;
 
 }  // namespace
 
@@ -52,9 +50,9 @@ QKeySequence KeySequenceFromShortCut(unsigned shortCut) {
   }
   if (qtKey == 0) return {};
   Qt::KeyboardModifiers modifiers;
-  if (shortCut & kShiftBit) modifiers |= Qt::ShiftModifier;
-  if (shortCut & kCtrlBit) modifiers |= Qt::ControlModifier;
-  if (shortCut & kAltBit) modifiers |= Qt::AltModifier;
+  if (shortCut & scShift) modifiers |= Qt::ShiftModifier;
+  if (shortCut & scCtrl) modifiers |= Qt::ControlModifier;
+  if (shortCut & scAlt) modifiers |= Qt::AltModifier;
   return QKeySequence(QKeyCombination(modifiers, static_cast<Qt::Key>(qtKey)));
 }
 

@@ -10,8 +10,8 @@ namespace deskdig::qt {
 // code for. Letters and digits map to their upper-case ASCII codes.
 int VirtualKeyFromQtKey(int qtKey);
 
-// A menu shortcut: a virtual-key code in the low byte with the usual Shift
-// (0x2000), Ctrl (0x4000) and Alt (0x8000) bits. 0, or a key Qt cannot name,
+// A menu shortcut: a virtual-key code in the low byte with the TShortCut
+// modifier bits (scShift, scCtrl, scAlt). 0, or a key Qt cannot name,
 // gives an empty sequence.
 QKeySequence KeySequenceFromShortCut(unsigned shortCut);
 

@@ -6,23 +6,18 @@
 #include <QWindow>
 
 #include "forms/forms.h"
-#include "platform/qt/handler_guard.h"
+#include "forms/handler_guard.h"
 #include "platform/qt/key_codes.h"
 #include "port/key_table.h"
 
 namespace deskdig::qt {
 namespace {
 
-// The form's shift-state bits.
-constexpr TShiftState kShift = 1;
-constexpr TShiftState kAlt = 2;
-constexpr TShiftState kCtrl = 4;
-
 TShiftState ShiftStateOf(Qt::KeyboardModifiers modifiers) {
   TShiftState state = 0;
-  if (modifiers & Qt::ShiftModifier) state |= kShift;
-  if (modifiers & Qt::AltModifier) state |= kAlt;
-  if (modifiers & Qt::ControlModifier) state |= kCtrl;
+  if (modifiers & Qt::ShiftModifier) state |= ssShift;
+  if (modifiers & Qt::AltModifier) state |= ssAlt;
+  if (modifiers & Qt::ControlModifier) state |= ssCtrl;
   return state;
 }
 

@@ -16,9 +16,9 @@ class QKeyEvent;
 class QWidget;
 class TForm;
 
-namespace deskdig::qt {
-
 class HandlerGuard;
+
+namespace deskdig::qt {
 
 class KeyboardFilter : public QObject {
  public:

@@ -10,7 +10,7 @@
 #include <xcb/xcb.h>
 
 #include "forms/forms.h"
-#include "platform/qt/handler_guard.h"
+#include "forms/handler_guard.h"
 #include "platform/qt/key_codes.h"
 
 namespace deskdig::qt {
@@ -30,10 +30,14 @@ Qt::WindowFlags FlagsFor(const TForm& form) {
 
 }  // namespace
 
-MainWindow::MainWindow(TForm& form, HandlerGuard& guard) : form_(form), guard_(guard) {
+MainWindow::MainWindow(TForm& form, HandlerGuard& guard)
+    : form_(form),
+      guard_(guard),
+      binding_(
+          form, [this](const std::string& caption) { setWindowTitle(Text(caption)); },
+          [this](TWindowState state) { ShowState(state); }) {
   setWindowFlags(FlagsFor(form));
   setWindowTitle(Text(form.Caption));
-  form.Caption.changed = [this](const std::string& caption) { setWindowTitle(Text(caption)); };
 
   BuildMenuBar();
 
@@ -48,17 +52,9 @@ MainWindow::MainWindow(TForm& form, HandlerGuard& guard) : form_(form), guard_(g
   // would turn the position into the inside's.
   adjustSize();
   move(form.Left, form.Top);
-
-  form.windowStateChanged = [this](TWindowState state) { ShowState(state); };
 }
 
-MainWindow::~MainWindow() {
-  form_.Caption.changed = nullptr;
-  form_.windowStateChanged = nullptr;
-  if (form_.Menu != nullptr) {
-    for (TMenuItem* item : form_.Menu->Items) item->Caption.changed = nullptr;
-  }
-}
+MainWindow::~MainWindow() = default;
 
 void MainWindow::BuildMenuBar() {
   if (form_.Menu == nullptr) return;
@@ -70,7 +66,7 @@ void MainWindow::BuildMenuBar() {
     }
     auto* menu = new QMenu(Text(top->Caption), &bar);
     bar.addMenu(menu);
-    top->Caption.changed = [menu](const std::string& caption) { menu->setTitle(Text(caption)); };
+    binding_.FollowItemCaption(*top, [menu](const std::string& caption) { menu->setTitle(Text(caption)); });
     for (TMenuItem* item : top->Items) {
       if (item->IsLine()) {
         menu->addSeparator();
@@ -87,10 +83,10 @@ QAction* MainWindow::BindItem(TMenuItem& item, QWidget& owner) {
   action->setVisible(!item.Caption.str().empty());
   action->setShortcut(KeySequenceFromShortCut(item.ShortCut));
   connect(action, &QAction::triggered, this, [this, &item] { guard_.Run([&item] { item.Click(); }); });
-  item.Caption.changed = [action](const std::string& caption) {
+  binding_.FollowItemCaption(item, [action](const std::string& caption) {
     action->setText(Text(caption));
     action->setVisible(!caption.empty());
-  };
+  });
   owner.addAction(action);
   return action;
 }

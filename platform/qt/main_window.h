@@ -7,13 +7,11 @@
 
 #include <QMainWindow>
 
-class TForm;
-class TMenuItem;
-enum class TWindowState;
-
-namespace deskdig::qt {
+#include "forms/form_binding.h"
 
 class HandlerGuard;
+
+namespace deskdig::qt {
 
 class MainWindow : public QMainWindow {
  public:
@@ -37,6 +35,7 @@ class MainWindow : public QMainWindow {
 
   TForm& form_;
   HandlerGuard& guard_;
+  FormWindowBinding binding_;
   bool closeAllowed_ = false;
   QSize sizeBeforeMaximize_;
   int widthOnScreen_ = 0;  // as the X server last reported it

@@ -10,11 +10,6 @@ namespace {
 
 constexpr WORD kFirstCommand = 100;
 
-// A shortcut is a virtual-key code in its low byte plus these modifier bits.
-constexpr TShortCut kShortCutShift = 0x2000;
-constexpr TShortCut kShortCutCtrl = 0x4000;
-constexpr TShortCut kShortCutAlt = 0x8000;
-
 std::wstring KeyName(WORD virtualKey) {
   if (virtualKey >= VK_F1 && virtualKey <= VK_F24) return L"F" + std::to_wstring(virtualKey - VK_F1 + 1);
   if ((virtualKey >= '0' && virtualKey <= '9') || (virtualKey >= 'A' && virtualKey <= 'Z')) {
@@ -29,9 +24,9 @@ std::wstring KeyName(WORD virtualKey) {
 // What the menu shows right of the caption, e.g. "F1" or "Ctrl+F5".
 std::wstring ShortCutText(TShortCut shortCut) {
   std::wstring text;
-  if (shortCut & kShortCutShift) text += L"Shift+";
-  if (shortCut & kShortCutCtrl) text += L"Ctrl+";
-  if (shortCut & kShortCutAlt) text += L"Alt+";
+  if (shortCut & scShift) text += L"Shift+";
+  if (shortCut & scCtrl) text += L"Ctrl+";
+  if (shortCut & scAlt) text += L"Alt+";
   return text + KeyName(static_cast<WORD>(shortCut & 0xFF));
 }
 
@@ -44,9 +39,9 @@ std::wstring MenuText(const TMenuItem& item) {
 ACCEL AcceleratorFor(TShortCut shortCut, WORD command) {
   // Modifiers not named must be up: F1 with Shift held matches no plain F1.
   BYTE flags = FVIRTKEY;
-  if (shortCut & kShortCutShift) flags |= FSHIFT;
-  if (shortCut & kShortCutCtrl) flags |= FCONTROL;
-  if (shortCut & kShortCutAlt) flags |= FALT;
+  if (shortCut & scShift) flags |= FSHIFT;
+  if (shortCut & scCtrl) flags |= FCONTROL;
+  if (shortCut & scAlt) flags |= FALT;
   return ACCEL{flags, static_cast<WORD>(shortCut & 0xFF), command};
 }
 
@@ -63,7 +58,6 @@ FormMenu::FormMenu(const std::vector<TMenuItem*>& topLevel) {
 }
 
 FormMenu::~FormMenu() {
-  for (const Entry& entry : entries_) entry.item->Caption.changed = nullptr;
   if (accelerators_ != nullptr) DestroyAcceleratorTable(accelerators_);
 }
 
@@ -94,9 +88,9 @@ TMenuItem* FormMenu::ItemFor(WORD commandId) const {
   return entry.item->Items.empty() ? entry.item : nullptr;
 }
 
-void FormMenu::FollowCaptions(HWND window) {
+void FormMenu::FollowCaptions(HWND window, FormWindowBinding& binding) {
   for (const Entry& entry : entries_) {
-    entry.item->Caption.changed = [this, entry, window](const std::string&) {
+    binding.FollowItemCaption(*entry.item, [entry, window](const std::string&) {
       std::wstring text = MenuText(*entry.item);
       MENUITEMINFOW info{};
       info.cbSize = sizeof info;
@@ -107,7 +101,7 @@ void FormMenu::FollowCaptions(HWND window) {
       info.dwTypeData = text.data();
       SetMenuItemInfoW(entry.parent, entry.position, TRUE, &info);
       DrawMenuBar(window);
-    };
+    });
   }
 }
 

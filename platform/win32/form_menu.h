@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "forms/form_binding.h"
 #include "forms/forms.h"
 #include "platform/win32/win32_api.h"
 
@@ -24,7 +25,7 @@ class FormMenu {
   // The item a WM_COMMAND names, or nullptr.
   TMenuItem* ItemFor(WORD commandId) const;
   // From now on a caption change shows on the window's menu bar at once.
-  void FollowCaptions(HWND window);
+  void FollowCaptions(HWND window, FormWindowBinding& binding);
 
  private:
   struct Entry {

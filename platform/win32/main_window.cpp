@@ -4,8 +4,8 @@
 #include <string>
 #include <utility>
 
-#include "platform/win32/application.h"
 #include "platform/win32/keyboard_state.h"
+#include "platform/win32/win32_shell.h"
 #include "platform/win32/win32_text.h"
 
 namespace deskdig::win32 {
@@ -14,11 +14,6 @@ namespace {
 
 constexpr wchar_t kWindowClass[] = L"deskdigForm";
 constexpr DWORD kLingerMilliseconds = 250;
-
-// The modifier bits of a key event, as the form's OnKeyDown receives them.
-constexpr TShiftState kShiftShift = 1;
-constexpr TShiftState kShiftAlt = 2;
-constexpr TShiftState kShiftCtrl = 4;
 
 HINSTANCE ThisModule() { return GetModuleHandleW(nullptr); }
 
@@ -68,16 +63,28 @@ bool IsInput(UINT message) {
 
 TShiftState CurrentShiftState() {
   TShiftState shift = 0;
-  if (GetKeyState(VK_SHIFT) & 0x8000) shift |= kShiftShift;
-  if (GetKeyState(VK_MENU) & 0x8000) shift |= kShiftAlt;
-  if (GetKeyState(VK_CONTROL) & 0x8000) shift |= kShiftCtrl;
+  if (GetKeyState(VK_SHIFT) & 0x8000) shift |= ssShift;
+  if (GetKeyState(VK_MENU) & 0x8000) shift |= ssAlt;
+  if (GetKeyState(VK_CONTROL) & 0x8000) shift |= ssCtrl;
   return shift;
+}
+
+std::vector<TTimer*> TimersOf(const TForm& form) {
+  std::vector<TTimer*> timers;
+  for (TComponent* component : form.Components()) {
+    if (auto* timer = dynamic_cast<TTimer*>(component)) timers.push_back(timer);
+  }
+  return timers;
 }
 
 }  // namespace
 
-MainWindow::MainWindow(TApplication& application, TForm& form, std::vector<TTimer*> timers)
-    : application_(application), form_(form), timers_(std::move(timers)) {
+MainWindow::MainWindow(Win32Shell& shell, TForm& form)
+    : shell_(shell),
+      form_(form),
+      // GDI draws at once: nothing to flush after a handler.
+      guard_([&shell](const std::exception& error) { shell.ShowException(error.what()); }, nullptr),
+      timers_(TimersOf(form)) {
   RegisterWindowClass(&MainWindow::Procedure);
   menu_ = std::make_unique<FormMenu>(form.Menu != nullptr ? form.Menu->Items : std::vector<TMenuItem*>{});
 
@@ -105,17 +112,15 @@ MainWindow::MainWindow(TApplication& application, TForm& form, std::vector<TTime
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
 
-  form_.Caption.changed = [this](const std::string& text) { SetWindowTextW(window_, Widen(text).c_str()); };
-  form_.closeRequested = [this] { CloseForm(); };
-  form_.windowStateChanged = [this](TWindowState state) { ShowState(state); };
-  menu_->FollowCaptions(window_);
+  binding_.emplace(
+      form_, [this](const std::string& text) { SetWindowTextW(window_, Widen(text).c_str()); },
+      [this](TWindowState state) { ShowState(state); });
+  menu_->FollowCaptions(window_, *binding_);
   ArmTimers();
 }
 
 MainWindow::~MainWindow() {
-  form_.Caption.changed = nullptr;
-  form_.closeRequested = nullptr;
-  form_.windowStateChanged = nullptr;
+  binding_.reset();
   destroying_ = true;
   DestroyWindow(window_);  // also destroys the menu bar and the timers
 }
@@ -180,24 +185,6 @@ void MainWindow::Linger() {
   }
 }
 
-template <typename Handler>
-void MainWindow::Guarded(Handler&& handler) {
-  try {
-    handler();
-  } catch (const std::exception& error) {
-    application_.ShowException(error);
-  } catch (...) {
-    application_.ShowException(Exception("An unknown error occurred"));
-  }
-}
-
-void MainWindow::CloseForm() {
-  TCloseAction action = TCloseAction::caHide;
-  if (form_.OnClose) form_.OnClose(&form_, action);
-  // The main form closing ends the program; caNone keeps it open.
-  if (action != TCloseAction::caNone) application_.Terminate();
-}
-
 void MainWindow::KeyDown(WPARAM virtualKey) {
   if (!form_.OnKeyDown) return;
   WORD key = static_cast<WORD>(virtualKey);
@@ -221,28 +208,28 @@ LRESULT MainWindow::Dispatch(HWND window, UINT message, WPARAM wParam, LPARAM lP
       if (wParam == 0 || wParam > timers_.size()) break;
       // While an error is on show the game holds still, so one fault does not
       // stack up a message box per tick.
-      if (application_.ShowingException()) return 0;
+      if (shell_.ShowingException()) return 0;
       TTimer* timer = timers_[wParam - 1];
-      Guarded([timer] { timer->OnTimer(timer); });
+      guard_.Run([timer] { timer->OnTimer(timer); });
       return 0;
     }
     case WM_COMMAND:
       if (TMenuItem* item = menu_->ItemFor(LOWORD(wParam))) {
-        Guarded([item] { item->Click(); });
+        guard_.Run([item] { item->Click(); });
         return 0;
       }
       break;
     case WM_KEYDOWN:
-      Guarded([this, wParam] { KeyDown(wParam); });
+      guard_.Run([this, wParam] { KeyDown(wParam); });
       return 0;
     case WM_SYSKEYDOWN:
       // Alt+key and F10 reach the form as well, then go on to the system:
       // Alt+F4 closes and Alt or F10 opens the menu.
-      Guarded([this, wParam] { KeyDown(wParam); });
+      guard_.Run([this, wParam] { KeyDown(wParam); });
       break;
     case WM_CLOSE:
       // The close button, the system menu's Close and Alt+F4 all end here.
-      Guarded([this] { form_.Close(); });
+      guard_.Run([this] { form_.Close(); });
       return 0;
     // Keys released from now on go to another window: count the held ones as
     // released. Another program taking over deactivates the window; the focus
@@ -255,7 +242,7 @@ LRESULT MainWindow::Dispatch(HWND window, UINT message, WPARAM wParam, LPARAM lP
       break;
     case WM_DESTROY:
       // Destroyed from outside (a session ending, say): the program cannot go on.
-      if (!destroying_) application_.Terminate();
+      if (!destroying_) shell_.Terminate();
       break;
     default:
       break;

@@ -4,21 +4,24 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <vector>
 
+#include "forms/form_binding.h"
 #include "forms/forms.h"
+#include "forms/handler_guard.h"
 #include "platform/win32/form_menu.h"
 #include "platform/win32/win32_api.h"
 
-class TApplication;
-
 namespace deskdig::win32 {
+
+class Win32Shell;
 
 class MainWindow {
  public:
-  // Creates the window, not yet shown, and arms the enabled timers. Throws
-  // Exception when the window or a timer cannot be had.
-  MainWindow(TApplication& application, TForm& form, std::vector<TTimer*> timers);
+  // Creates the window, not yet shown, and arms the form's enabled timers.
+  // Throws Exception when the window or a timer cannot be had.
+  MainWindow(Win32Shell& shell, TForm& form);
   ~MainWindow();
   MainWindow(const MainWindow&) = delete;
   MainWindow& operator=(const MainWindow&) = delete;
@@ -34,20 +37,17 @@ class MainWindow {
  private:
   static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT Dispatch(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-  // Runs one of the form's handlers; an exception leaving it is shown and the
-  // program goes on, as with every event the loop dispatches.
-  template <typename Handler>
-  void Guarded(Handler&& handler);
-  void CloseForm();
   void ShowState(TWindowState state);
   void KeyDown(WPARAM virtualKey);
   void ArmTimers();
 
-  TApplication& application_;
+  Win32Shell& shell_;
   TForm& form_;
+  HandlerGuard guard_;
   std::vector<TTimer*> timers_;  // window timer id = index + 1
   std::unique_ptr<FormMenu> menu_;
   HWND window_ = nullptr;
+  std::optional<FormWindowBinding> binding_;  // once the window exists
   bool destroying_ = false;
 };
 

@@ -1,20 +1,10 @@
-// deskdig's entry on Windows.
-#include <exception>
-
-#include "app/main_form.h"
-#include "platform/win32/application.h"
+// deskdig's entry on Windows: the Win32 window shell, then the program's run
+// (app/program.h). The screen is the system's own.
+#include "app/program.h"
 #include "platform/win32/win32_api.h"
+#include "platform/win32/win32_shell.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
-  try {
-    Application->Initialize();
-    Application->CreateForm(Form1);
-    Application->Run();
-  } catch (const std::exception& error) {
-    // Only a failed start gets here: errors inside the running game are shown
-    // where they happen and the game goes on. A failed start is a failure.
-    Application->ShowException(error);
-    return 1;
-  }
-  return 0;
+  deskdig::win32::Win32Shell shell;
+  return RunProgram(shell);
 }

@@ -2,27 +2,33 @@
 
 #include <X11/Xlib.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 namespace deskdig {
 namespace {
 
-// One back end per process, so one handler to keep.
-XIOErrorHandler backEndHandler = nullptr;
+// Named in the report; one back end per process. A fixed buffer: the report is
+// given from Xlib's handler, where nothing should allocate.
+char lostDisplayName[256] = "";
+XIOErrorHandler previousHandler = nullptr;
+
+[[noreturn]] int ReportLoss(Display*) {
+  std::fprintf(stderr, "deskdig: lost the connection to X display %s\n", lostDisplayName);
+  std::_Exit(1);  // Xlib allows no return from here; nothing else may touch X now
+}
 
 }  // namespace
 
-LostConnectionReport::LostConnectionReport(void* display) : display_(display) {
-  backEndHandler = XSetIOErrorHandler(nullptr);
-  XSetIOErrorHandler(backEndHandler);
+LostConnection::LostConnection(const std::string& displayName) {
+  std::snprintf(lostDisplayName, sizeof lostDisplayName, "%s", displayName.c_str());
+  previousHandler = XSetIOErrorHandler(&ReportLoss);
 }
 
-void LostConnectionReport::TakeBackFromQt() const { XSetIOErrorHandler(backEndHandler); }
+LostConnection::~LostConnection() { XSetIOErrorHandler(previousHandler); }
 
-void LostConnectionReport::Report() const {
-  // Xlib's handlers never return; one that did would leave the exit to us.
-  if (backEndHandler != nullptr) backEndHandler(static_cast<Display*>(display_));
-  std::_Exit(1);
-}
+void LostConnection::TakeBack() const { XSetIOErrorHandler(&ReportLoss); }
+
+void LostConnection::Report() const { ReportLoss(nullptr); }
 
 }  // namespace deskdig

@@ -1,31 +1,30 @@
-// A lost X connection is told in the back end's one line ("deskdig: lost the
-// connection to X display :0", exit 1), also once Qt runs on the same server.
+// A lost X connection, told in one line ("deskdig: lost the connection to X
+// display :0") and exit status 1, whichever connection of the process noticed.
+// One object per process, owned by the X11 screen back end.
 //
-// Qt's X11 platform replaces Xlib's IO error handler, which is one for the
-// whole process, when it starts; this object puts the back end's back. Qt's
-// own connection, which Qt watches itself, gives way to the back end's report
-// through Report (platform/qt/lost_connection_warning.h).
-// No Xlib header here: the entry includes this next to Qt's.
+// Xlib has one IO error handler for the whole process: this object puts its
+// report there while it lives. A toolkit that starts later on the same server
+// (Qt) puts its own there: TakeBack puts the report back, and Report gives it
+// where the toolkit would report its own connection lost.
+// No Xlib header here: the window shell's side includes this next to Qt's.
 #pragma once
+
+#include <string>
 
 namespace deskdig {
 
-class LostConnectionReport {
+class LostConnection {
  public:
-  // Before Qt starts: remembers the IO error handler in place now, the back
-  // end's. `display` is the back end's Xlib Display*.
-  explicit LostConnectionReport(void* display);
-  LostConnectionReport(const LostConnectionReport&) = delete;
-  LostConnectionReport& operator=(const LostConnectionReport&) = delete;
+  // `displayName` is named in the report.
+  explicit LostConnection(const std::string& displayName);
+  ~LostConnection();  // the handler that was in place before comes back
+  LostConnection(const LostConnection&) = delete;
+  LostConnection& operator=(const LostConnection&) = delete;
 
-  // Once Qt has started: puts the remembered handler back in place of Qt's.
-  void TakeBackFromQt() const;
-  // Gives the back end's report now, for a connection that broke elsewhere
-  // in the process, and ends the program.
+  // Puts the report back in place of another handler installed since.
+  void TakeBack() const;
+  // Gives the report now and ends the program.
   [[noreturn]] void Report() const;
-
- private:
-  void* display_;
 };
 
 }  // namespace deskdig

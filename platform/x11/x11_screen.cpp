@@ -10,7 +10,9 @@
 #include <cstring>
 #include <unordered_set>
 
+#include "platform/x11/desktop_repaint.h"
 #include "platform/x11/image_reader.h"
+#include "platform/x11/lost_connection.h"
 #include "platform/x11/pixel_format.h"
 #include "platform/x11/screen_drawing.h"
 #include "platform/x11/tile_grid.h"
@@ -19,14 +21,6 @@
 
 namespace deskdig {
 namespace {
-
-// The display named in the lost-connection line; one back end per process.
-char lostDisplayName[256] = "";
-
-[[noreturn]] int LostConnection(Display*) {
-  std::fprintf(stderr, "deskdig: lost the connection to X display %s\n", lostDisplayName);
-  std::_Exit(1);  // Xlib allows no return from here; nothing else may touch X now
-}
 
 class RootSurface final : public Surface {
  public:
@@ -85,8 +79,7 @@ struct X11Screen::Impl {
 
   std::unique_ptr<Display, DisplayCloser> display;
   std::string name;
-  bool ioHandlerSet = false;
-  XIOErrorHandler previousIOHandler = nullptr;
+  std::unique_ptr<LostConnection> lostConnection;
   Window root = 0;
   Drawable readFrom = 0;  // the root, or the tests' stand-in for it
   Visual* visual = nullptr;
@@ -115,7 +108,7 @@ X11Screen::Impl::~Impl() {
   reader.reset();
   if (gc != nullptr) XFreeGC(dpy(), gc);
   display.reset();
-  if (ioHandlerSet) XSetIOErrorHandler(previousIOHandler);
+  lostConnection.reset();
 }
 
 void X11Screen::Impl::open(const X11Options& options) {
@@ -124,9 +117,7 @@ void X11Screen::Impl::open(const X11Options& options) {
   display.reset(XOpenDisplay(requested));
   if (!display) refuse(std::string("cannot connect to X display ") + requested);
   name = DisplayString(dpy());
-  std::snprintf(lostDisplayName, sizeof lostDisplayName, "%s", name.c_str());
-  previousIOHandler = XSetIOErrorHandler(&LostConnection);
-  ioHandlerSet = true;
+  lostConnection = std::make_unique<LostConnection>(name);
 
   const int number = DefaultScreen(dpy());
   root = RootWindow(dpy(), number);
@@ -317,6 +308,10 @@ bool X11Screen::drawsInOverlay() const { return impl_->drawing->inOverlay(); }
 void* X11Screen::display() const { return impl_->dpy(); }
 
 std::string X11Screen::displayName() const { return impl_->name; }
+
+void X11Screen::repaintDesktop() { RepaintDesktop(impl_->dpy()); }
+
+const LostConnection& X11Screen::lostConnection() const { return *impl_->lostConnection; }
 
 bool X11Screen::readsThroughShm() const { return impl_->reader->usesShm(); }
 

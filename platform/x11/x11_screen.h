@@ -9,6 +9,10 @@
 //              [x] a root that cannot be read is refused with one clear line
 //              [x] under a compositor, drawing in a click-through overlay window,
 //                  following a compositor that starts or stops (screen_drawing.h)
+//              [x] a lost connection told in one line, exit 1 (lost_connection.h)
+//              [x] the desktop repainted at the end (desktop_repaint.h)
+// Not implemented: reading the screen again after the capture (the game never
+// does); Wayland (XWayland refuses the read, and the back end says so).
 // No Xlib header here: the window shell includes this next to Qt.
 #pragma once
 
@@ -19,6 +23,8 @@
 #include "port/screen_backend.h"
 
 namespace deskdig {
+
+class LostConnection;
 
 // A display that cannot be used; the message is one line naming the cause.
 class X11ScreenError : public std::runtime_error {
@@ -62,6 +68,10 @@ class X11Screen : public ScreenBackend {
   // Sends what was drawn; the shell calls it once after each handler. Also
   // follows a compositor that started or stopped since the last call.
   void flush();
+  // Has every window on the screen repaint itself, at the end of the game.
+  void repaintDesktop();
+  // The process's handling of a lost X connection (lost_connection.h).
+  const LostConnection& lostConnection() const;
   // Whether the drawing goes into the overlay window (rather than the root).
   bool drawsInOverlay() const;
 

@@ -1,11 +1,12 @@
 // The window shell's own pieces that need no display: the key numbers the game
-// polls and the shortcuts its menu carries, and the guard around handlers.
+// polls, the shortcuts its menu carries, and the error line.
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 #include <string>
 
-#include "platform/qt/handler_guard.h"
+#include "platform/qt/error_report.h"
+#include "forms/forms.h"
 #include "platform/qt/key_codes.h"
 
 namespace deskdig::qt {
@@ -34,35 +35,19 @@ TEST(QtShellKeys, ShortcutsBecomeExactlyTheirKeySequence) {
   EXPECT_EQ(KeySequenceFromShortCut(116), QKeySequence(Qt::Key_F5));
   // With modifier bits the sequence carries them; without, it carries none, so
   // Shift+F5 does not match F5.
-  EXPECT_EQ(KeySequenceFromShortCut(116 | 0x2000), QKeySequence(Qt::SHIFT | Qt::Key_F5));
-  EXPECT_EQ(KeySequenceFromShortCut(112 | 0x4000 | 0x8000), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_F1));
+  EXPECT_EQ(KeySequenceFromShortCut(116 | scShift), QKeySequence(Qt::SHIFT | Qt::Key_F5));
+  EXPECT_EQ(KeySequenceFromShortCut(112 | scCtrl | scAlt), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_F1));
   EXPECT_NE(KeySequenceFromShortCut(116), QKeySequence(Qt::SHIFT | Qt::Key_F5));
   EXPECT_TRUE(KeySequenceFromShortCut(0).isEmpty());
 }
 
-TEST(QtShellHandlerGuard, AFailingHandlerIsReportedAndTheScreenStillFlushed) {
-  int flushes = 0;
-  HandlerGuard guard([&] { ++flushes; });
-
+// Without a QApplication (no display) an error goes to stderr only, on one line.
+TEST(QtShellErrors, AnErrorIsOneLineOnStandardError) {
   ::testing::internal::CaptureStderr();
-  guard.Run([] { throw std::runtime_error("no timer could be had"); });
-  guard.Run([] { throw 42; });
-  const std::string errors = ::testing::internal::GetCapturedStderr();
-
-  EXPECT_EQ(flushes, 2);
-  EXPECT_EQ(errors, "deskdig: no timer could be had\ndeskdig: An unknown error occurred.\n");
-
-  int runs = 0;
-  guard.Run([&] { ++runs; });
-  EXPECT_EQ(runs, 1);
-  EXPECT_EQ(flushes, 3);
-}
-
-TEST(QtShellHandlerGuard, AMessageOverSeveralLinesIsReportedOnOne) {
-  HandlerGuard guard(nullptr);
-  ::testing::internal::CaptureStderr();
-  guard.Run([] { throw std::runtime_error("first\nsecond"); });
-  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "deskdig: first second\n");
+  ReportError("no timer could be had");
+  ReportError("first\nsecond\r\nthird");
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "deskdig: no timer could be had\ndeskdig: first second  third\n");
 }
 
 }  // namespace

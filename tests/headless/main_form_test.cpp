@@ -70,7 +70,6 @@ TEST(MainForm, MenuTreeCaptionsShortcutsAndInertItems) {
 }
 
 TEST(MainForm, EscClosesWhateverModifiersAreHeldAndOtherKeysDoNot) {
-  constexpr TShiftState kShift = 1, kCtrl = 2, kAlt = 4;
   struct Case {
     WORD key;
     TShiftState shift;
@@ -78,15 +77,15 @@ TEST(MainForm, EscClosesWhateverModifiersAreHeldAndOtherKeysDoNot) {
   };
   const Case cases[] = {
       {VK_ESCAPE, 0, 1},
-      {VK_ESCAPE, kShift, 1},
-      {VK_ESCAPE, kCtrl, 1},
-      {VK_ESCAPE, kAlt | kShift, 1},
+      {VK_ESCAPE, ssShift, 1},
+      {VK_ESCAPE, ssCtrl, 1},
+      {VK_ESCAPE, ssAlt | ssShift, 1},
       {VK_UP, 0, 0},
       {VK_LEFT, 0, 0},
       {'Z', 0, 0},
-      {'X', kShift, 0},
+      {'X', ssShift, 0},
       {VK_F1, 0, 0},
-      {VK_F5, kCtrl, 0},
+      {VK_F5, ssCtrl, 0},
       {13, 0, 0},
       {0, 0, 0},
   };
@@ -94,7 +93,7 @@ TEST(MainForm, EscClosesWhateverModifiersAreHeldAndOtherKeysDoNot) {
     HeadlessGame g(64, 48);
     TForm1& form = g.start();
     int closes = 0;
-    form.closeRequested = [&] { ++closes; };
+    form.closeAccepted = [&] { ++closes; };
     WORD key = c.key;
     form.OnKeyDown(&form, key, c.shift);
     EXPECT_EQ(closes, c.closes) << "key " << c.key << " shift " << c.shift;
@@ -119,7 +118,7 @@ TEST(MainForm, ClosingMaximizesTheWindowOnceAndLetsTheCloseGoOn) {
     EXPECT_EQ(shown, std::vector<TWindowState>{TWindowState::wsMaximized}) << "setting it again does nothing";
   }
 
-  // Without a shell, Close runs the handler itself.
+  // Without an application object, Close runs the handler and nothing else.
   HeadlessGame bare(64, 48);
   TForm1& other = bare.start();
   WORD esc = VK_ESCAPE;

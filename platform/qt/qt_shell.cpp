@@ -1,26 +1,32 @@
-#include "platform/qt/application.h"
+#include "platform/qt/qt_shell.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QTimer>
+#include <vector>
 
+#include "forms/forms.h"
+#include "forms/handler_guard.h"
 #include "platform/qt/error_report.h"
-#include "platform/qt/handler_guard.h"
 #include "platform/qt/keyboard_filter.h"
+#include "platform/qt/lost_connection_warning.h"
 #include "platform/qt/main_window.h"
 #include "platform/qt/qt_start.h"
 #include "platform/qt/signal_close.h"
 
-TApplication* Application = nullptr;
-
+namespace deskdig::qt {
 namespace {
+// How long a maximize on the way out may take to show.
 constexpr int kLastStateDeadlineMs = 500;
 }  // namespace
 
-struct TApplication::Impl {
-  Impl(const char* path, std::function<void()> afterEachHandler)
-      : programPath(path != nullptr ? path : "deskdig"), guard(std::move(afterEachHandler)) {}
+struct QtShell::Impl {
+  Impl(const char* path, ScreenServices services)
+      : programPath(path != nullptr ? path : "deskdig"),
+        screen(std::move(services)),
+        lostConnection(screen.reportLostConnection),
+        guard([](const std::exception& error) { ReportError(error.what()); }, screen.flush) {}
 
   // A frame timer of the form and the Qt timer that drives it.
   struct Ticker {
@@ -29,63 +35,49 @@ struct TApplication::Impl {
   };
 
   std::string programPath;
-  deskdig::qt::HandlerGuard guard;
+  ScreenServices screen;
+  LostConnectionWarning lostConnection;
+  HandlerGuard guard;
   std::unique_ptr<QApplication> qt;
 
-  std::unique_ptr<TForm> form;
-  std::function<void()> forgetForm;
-  std::unique_ptr<deskdig::qt::MainWindow> window;
-  std::unique_ptr<deskdig::qt::KeyboardFilter> keys;
+  TForm* form = nullptr;
+  std::unique_ptr<MainWindow> window;
+  std::unique_ptr<KeyboardFilter> keys;
   std::vector<Ticker> timers;
 
   bool running = false;
   bool terminated = false;
 };
 
-TApplication::TApplication(const char* programPath, std::function<void()> afterEachHandler)
-    : impl_(std::make_unique<Impl>(programPath, std::move(afterEachHandler))) {
-  Application = this;
-}
+QtShell::QtShell(const char* programPath, ScreenServices screen)
+    : impl_(std::make_unique<Impl>(programPath, std::move(screen))) {}
 
-TApplication::~TApplication() {
-  // The window and the filter refer to the form, the form's bitmaps to the
-  // screen back end, which outlives this object: take them down in that order.
-  impl_->timers.clear();
-  if (impl_->keys && impl_->qt) impl_->qt->removeEventFilter(impl_->keys.get());
-  impl_->keys.reset();
-  impl_->window.reset();
-  if (impl_->forgetForm) impl_->forgetForm();
-  impl_->form.reset();
+QtShell::~QtShell() {
+  DropMainForm();
   impl_->qt.reset();
-  if (Application == this) Application = nullptr;
 }
 
-void TApplication::Initialize() {
+void QtShell::Initialize() {
   if (impl_->qt) return;
-  impl_->qt = deskdig::qt::StartQt(impl_->programPath.c_str());
+  impl_->qt = StartQt(impl_->programPath.c_str());
+  if (impl_->screen.takeBackLostConnection) impl_->screen.takeBackLostConnection();
   // SIGTERM and SIGINT end every running event loop, a message box's too, as
   // Terminate does once Run runs; the form is not asked (no FormClose).
-  deskdig::qt::CloseOnSignals(*impl_->qt, [this] {
+  CloseOnSignals(*impl_->qt, [this] {
     impl_->terminated = true;
     QCoreApplication::exit(0);
   });
 }
 
-void TApplication::AdoptMainForm(std::unique_ptr<TForm> form, std::function<void()> forget,
-                                 std::vector<TTimer*> timers) {
-  if (impl_->form) throw Exception("deskdig has one form; a second one cannot be created");
+void QtShell::AdoptMainForm(TForm& form) {
   Initialize();
-  impl_->form = std::move(form);
-  impl_->forgetForm = std::move(forget);
-  TForm& main = *impl_->form;
-
-  impl_->window = std::make_unique<deskdig::qt::MainWindow>(main, impl_->guard);
-  main.closeRequested = [this] { CloseMainForm(); };
-
-  impl_->keys = std::make_unique<deskdig::qt::KeyboardFilter>(*impl_->window, main, impl_->guard);
+  impl_->form = &form;
+  impl_->window = std::make_unique<MainWindow>(form, impl_->guard);
+  impl_->keys = std::make_unique<KeyboardFilter>(*impl_->window, form, impl_->guard);
   impl_->qt->installEventFilter(impl_->keys.get());
 
-  for (TTimer* timer : timers) {
+  for (TComponent* component : form.Components()) {
+    auto* timer = dynamic_cast<TTimer*>(component);
     if (timer == nullptr) continue;
     auto ticker = std::make_unique<QTimer>();
     ticker->setTimerType(Qt::PreciseTimer);
@@ -101,15 +93,7 @@ void TApplication::AdoptMainForm(std::unique_ptr<TForm> form, std::function<void
   }
 }
 
-void TApplication::CloseMainForm() {
-  TCloseAction action = TCloseAction::caFree;
-  if (impl_->form->OnClose) impl_->form->OnClose(impl_->form.get(), action);
-  if (action == TCloseAction::caNone) return;
-  impl_->window->AllowClose();
-  Terminate();
-}
-
-void TApplication::Run() {
+void QtShell::Run() {
   if (!impl_->window || impl_->terminated) return;
   impl_->window->show();
   impl_->window->raise();
@@ -124,7 +108,7 @@ void TApplication::Run() {
   LetTheLastStateShow();
 }
 
-void TApplication::LetTheLastStateShow() {
+void QtShell::LetTheLastStateShow() {
   // The form maximized its window on the way out: give the window manager a
   // moment to carry that out, so that it is seen before the window goes.
   // Only window events are handled now: no tick, key or menu command runs.
@@ -139,10 +123,28 @@ void TApplication::LetTheLastStateShow() {
   loop.exec(QEventLoop::ExcludeUserInputEvents);
 }
 
-void TApplication::Terminate() {
+void QtShell::Terminate() {
   impl_->terminated = true;
+  if (impl_->window) impl_->window->AllowClose();
   // Leaves every running event loop, a message box's included.
   if (impl_->running) QCoreApplication::exit(0);
 }
 
-void TApplication::ShowException(const std::exception& error) { deskdig::qt::ReportError(error.what()); }
+void QtShell::ShowException(const std::string& message) { ReportError(message); }
+
+void QtShell::DropMainForm() {
+  // The window and the filter refer to the form: they go before it does.
+  impl_->timers.clear();
+  if (impl_->keys && impl_->qt) impl_->qt->removeEventFilter(impl_->keys.get());
+  impl_->keys.reset();
+  impl_->window.reset();
+  impl_->form = nullptr;
+}
+
+void QtShell::RepaintDesktop() {
+  // Qt goes first: closing its connection takes its window off the server.
+  impl_->qt.reset();
+  if (impl_->screen.repaintDesktop) impl_->screen.repaintDesktop();
+}
+
+}  // namespace deskdig::qt
