@@ -16,8 +16,11 @@
 #include <string>
 #include <vector>
 
+#include "compositors.h"
 #include "desktop_painter.h"
+#include "files.h"
 #include "framebuffer.h"
+#include "pictures.h"
 #include "test_desktop.h"
 #include "xvfb_server.h"
 
@@ -25,28 +28,27 @@ namespace deskdig::testing {
 
 using namespace std::chrono_literals;
 
-enum class CompositorKind { NoCompositor, Picom, Xcompmgr };
-
 struct CompositorCase {
   const char* name;
-  CompositorKind kind;
+  Compositor kind;
   int depth = 24;
 };
-inline constexpr CompositorCase kPicom{"Picom", CompositorKind::Picom};
-inline constexpr CompositorCase kPicomDepth16{"PicomDepth16", CompositorKind::Picom, 16};
-inline constexpr CompositorCase kXcompmgr{"Xcompmgr", CompositorKind::Xcompmgr};
+inline constexpr CompositorCase kPicom{"Picom", Compositor::Picom};
+inline constexpr CompositorCase kPicomDepth16{"PicomDepth16", Compositor::Picom, 16};
+inline constexpr CompositorCase kXcompmgr{"Xcompmgr", Compositor::Xcompmgr};
 
 // In an expected picture: any pixel will do here.
 inline constexpr Pixel kAnyPixel = 0xFFFFFFFFu;
 
-// What the desktop shows at a point, as painted.
-Pixel ComposedDesktopColourAt(int x, int y);
+// What the desktop shows at a point, as painted: nothing is painted straight
+// onto the root, which a compositor would hide.
+inline Pixel ComposedDesktopColourAt(int x, int y) { return WindowAndWallpaperColourAt(x, y); }
 
 class CompositedScreen {
  public:
   // Starts Xvfb, paints the desktop, starts the compositor and waits until the
   // screen shows the desktop. Throws std::runtime_error when any of it fails.
-  explicit CompositedScreen(CompositorKind compositor, int depth = 24);
+  explicit CompositedScreen(Compositor compositor, int depth = 24);
   CompositedScreen(const CompositedScreen&) = delete;
   CompositedScreen& operator=(const CompositedScreen&) = delete;
 
@@ -56,7 +58,7 @@ class CompositedScreen {
   Window desktopWindow() const { return window_; }
 
   // Waits until the compositor owns the screen's selection.
-  void startCompositor(CompositorKind compositor);
+  void startCompositor(Compositor compositor);
   // Waits until the selection has no owner any more.
   void stopCompositor();
   // What the compositor wrote so far, for failure messages.
@@ -74,18 +76,11 @@ class CompositedScreen {
   void repaintEverything();
 
  private:
-  // A directory of the test's own, removed with what is in it.
-  struct ScratchDirectory {
-    ScratchDirectory();
-    ~ScratchDirectory();
-    std::string path;
-  };
-
   Window mapSelfRepaintingWindow();
 
   // Gone in the reverse order: the painter's connection, the server (and the
   // compositor with it), then the directory with the framebuffer file.
-  ScratchDirectory directory_;
+  TemporaryDirectory directory_{"/tmp/deskdig-fb-XXXXXX"};
   std::unique_ptr<XvfbServer> server_;
   std::unique_ptr<Framebuffer> framebuffer_;
   std::unique_ptr<DesktopPainter> painter_;

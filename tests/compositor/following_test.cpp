@@ -3,12 +3,11 @@
 // for trouble-shooting, and what forcing the root costs under a compositor.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <optional>
 #include <string>
 
 #include "composited_screen.h"
-#include "world/world_surfaces.h"
+#include "drawn_desktop.h"
+#include "scoped_environment.h"
 #include "x11_game.h"
 
 namespace deskdig::testing {
@@ -28,7 +27,7 @@ namespace {
 class Following : public ::testing::TestWithParam<CompositorCase> {};
 
 TEST_P(Following, DrawingOutlastsACompositorStartingAndStopping) {
-  CompositedScreen screen(CompositorKind::NoCompositor);
+  CompositedScreen screen(Compositor::NoCompositor);
   X11Screen backend({.displayName = screen.display().c_str(), .drawing = ScreenDrawingChoice::FollowCompositor});
   ASSERT_FALSE(backend.drawsInOverlay());
   X11Game session(backend);
@@ -36,22 +35,14 @@ TEST_P(Following, DrawingOutlastsACompositorStartingAndStopping) {
   // A window opened after the start (the server repaints it by itself), partly
   // restored over; a white fill across the first window's edge, and one on the
   // bare desktop, which a compositor paints from the wallpaper.
-  const Box late{20, 30, 120, 80};
-  screen.painter().mapWindow(late, kShadow, {0, 0, 0, 0}, kShadow);
-  const Box fill{kWindowBox.x - 5, kButtonBox.y + 4, 30, 12};
   const Box bare{192, 45, 8, 8};
-  const Box restored{25, 35, 160, 40};
-  PatBlt(GetDC(nullptr), fill.x, fill.y, fill.w, fill.h, WHITENESS);
-  PatBlt(GetDC(nullptr), bare.x, bare.y, bare.w, bare.h, WHITENESS);
-  RestoreFromWorld(form, restored.x, restored.y, restored.w, restored.h);
+  DrawAcrossTheDesktop(screen, form);
+  PaintWhite(bare);
   backend.flush();
   const auto drawn = [&](const Box& extra) {
     return [&, extra](int x, int y) {
-      if (extra.contains(x, y)) return kWhite;
-      if (restored.contains(x, y)) return ComposedDesktopColourAt(x, y);
-      if (fill.contains(x, y) || bare.contains(x, y)) return kWhite;
-      if (late.contains(x, y)) return kShadow;
-      return ComposedDesktopColourAt(x, y);
+      if (extra.contains(x, y) || bare.contains(x, y)) return kWhite;
+      return DrawnAcrossTheDesktopColourAt(x, y);
     };
   };
   ASSERT_TRUE(screen.waitUntilShown(drawn({})));
@@ -60,7 +51,7 @@ TEST_P(Following, DrawingOutlastsACompositorStartingAndStopping) {
   ASSERT_TRUE(WaitForPlace(backend, true));
   EXPECT_TRUE(screen.waitUntilShown(drawn({}))) << "under the compositor that started";
   const Box second{150, 100, 8, 8};
-  PatBlt(GetDC(nullptr), second.x, second.y, second.w, second.h, WHITENESS);
+  PaintWhite(second);
   backend.flush();
   session.sync();  // the flush may have raised the overlay: before the repaint's window comes
   screen.repaintEverything();
@@ -71,36 +62,13 @@ TEST_P(Following, DrawingOutlastsACompositorStartingAndStopping) {
   // Nothing black is left of the overlay; the drawings are on the root.
   EXPECT_TRUE(screen.waitUntilShown(drawn(second))) << "once the compositor stopped";
   const Box third{10, 130, 6, 6};
-  PatBlt(GetDC(nullptr), third.x, third.y, third.w, third.h, WHITENESS);
+  PaintWhite(third);
   backend.flush();
   EXPECT_TRUE(screen.waitUntilShown([&](int x, int y) { return third.contains(x, y) ? kWhite : drawn(second)(x, y); }));
 }
 
 INSTANTIATE_TEST_SUITE_P(Compositors, Following, ::testing::Values(kPicom, kXcompmgr),
                          [](const auto& test) { return std::string(test.param.name); });
-
-// DESKDIG_DRAW as a test needs it, put back afterwards.
-class ScopedDrawVariable {
- public:
-  explicit ScopedDrawVariable(const char* value) {
-    if (const char* old = std::getenv("DESKDIG_DRAW")) saved_ = old;
-    if (value != nullptr) {
-      setenv("DESKDIG_DRAW", value, 1);
-    } else {
-      unsetenv("DESKDIG_DRAW");
-    }
-  }
-  ~ScopedDrawVariable() {
-    if (saved_) {
-      setenv("DESKDIG_DRAW", saved_->c_str(), 1);
-    } else {
-      unsetenv("DESKDIG_DRAW");
-    }
-  }
-
- private:
-  std::optional<std::string> saved_;
-};
 
 TEST(ForcedPlace, EnvironmentChoosesThePlaceOrIsRefused) {
   struct Case {
@@ -114,9 +82,9 @@ TEST(ForcedPlace, EnvironmentChoosesThePlaceOrIsRefused) {
       {"root", false, "root"},      {"ROOT", true, "DESKDIG_DRAW is 'ROOT'; it may be 'root' or 'overlay'"},
       {"auto", false, "DESKDIG_DRAW is 'auto'; it may be 'root' or 'overlay'"},
   };
-  CompositedScreen plain(CompositorKind::NoCompositor), composited(CompositorKind::Picom);
+  CompositedScreen plain(Compositor::NoCompositor), composited(Compositor::Picom);
   for (const Case& c : cases) {
-    ScopedDrawVariable variable(c.value);
+    ScopedEnvironmentVariable variable("DESKDIG_DRAW", c.value);
     const std::string display = (c.compositor ? composited : plain).display();
     std::string place;
     try {
@@ -134,7 +102,7 @@ TEST(ForcedPlace, EnvironmentChoosesThePlaceOrIsRefused) {
 // Why the overlay: under a compositor, drawing forced onto the root is gone at
 // the next repaint, and a forced place is kept when the compositor stops.
 TEST(ForcedPlace, RootDrawingUnderACompositorIsWipedAndTheOverlayIsKept) {
-  CompositedScreen screen(CompositorKind::Picom);
+  CompositedScreen screen(Compositor::Picom);
   X11Screen onRoot({.displayName = screen.display().c_str(), .drawing = ScreenDrawingChoice::Root});
   X11Screen inOverlay({.displayName = screen.display().c_str(), .drawing = ScreenDrawingChoice::Overlay});
   const Box byRoot{10, 10, 20, 20}, byOverlay{150, 100, 20, 20};

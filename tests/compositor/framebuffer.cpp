@@ -3,11 +3,12 @@
 #include <X11/XWDFile.h>
 #include <arpa/inet.h>
 
-#include <bit>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+
+#include "desktop_painter.h"
 
 namespace deskdig::testing {
 namespace {
@@ -50,16 +51,6 @@ Layout LayoutOf(const std::vector<unsigned char>& data) {
   return layout;
 }
 
-// An n-bit channel widened to 8 bits by repeating its bits, as the back end does.
-Pixel Channel8(std::uint32_t raw, std::uint32_t mask) {
-  const int bits = std::popcount(mask);
-  const std::uint32_t value = (raw & mask) >> std::countr_zero(mask);
-  if (bits >= 8) return value >> (bits - 8);
-  std::uint32_t out = 0;
-  for (int i = 0; i < 8; ++i) out = out << 1 | ((value >> (bits - 1 - i % bits)) & 1u);
-  return out;
-}
-
 }  // namespace
 
 std::vector<Pixel> Framebuffer::read() const {
@@ -76,8 +67,8 @@ std::vector<Pixel> Framebuffer::read() const {
         const int shift = layout.mostSignificantByteFirst ? 8 * (bytes - 1 - b) : 8 * b;
         raw |= static_cast<std::uint32_t>(row[x * bytes + b]) << shift;
       }
-      pixels.push_back(Channel8(raw, layout.red) | Channel8(raw, layout.green) << 8 |
-                       Channel8(raw, layout.blue) << 16);
+      // Each channel widened to 8 bits by repeating its bits, as the back end does.
+      pixels.push_back(PixelFromMasks(raw, layout.red, layout.green, layout.blue));
     }
   }
   return pixels;

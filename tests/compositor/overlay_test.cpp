@@ -8,9 +8,10 @@
 #include <X11/keysym.h>
 
 #include <string>
-#include <vector>
 
 #include "composited_screen.h"
+#include "drawn_desktop.h"
+#include "pictures.h"
 #include "world/world_surfaces.h"
 #include "x11_game.h"
 
@@ -27,17 +28,14 @@ X11Options FollowingOn(const std::string& display) {
 }
 
 TEST_P(UnderCompositor, SnapshotHoldsTheWindowsAsTheUserSawThem) {
-  const std::vector<Pixel> seen = screen.shown();
+  const Picture seen = screen.shown();
   X11Screen backend(FollowingOn(screen.display()));
   ASSERT_TRUE(backend.drawsInOverlay());
   X11Game session(backend);
   TForm1& form = session.start();
-  for (int y = 0; y < kDesktopHeight; ++y) {
-    for (int x = 0; x < kDesktopWidth; ++x) {
-      ASSERT_EQ(WorldPixel(form, x, y), seen[static_cast<std::size_t>(y) * kDesktopWidth + x]) << x << "," << y;
-      ASSERT_EQ(WorldPixel(form, x, y), ComposedDesktopColourAt(x, y)) << x << "," << y;
-    }
-  }
+  const Picture world = WorldPicture(form);
+  ASSERT_TRUE(SamePicture(world, seen, kDesktopWidth));
+  ASSERT_TRUE(SamePicture(world, PictureOf(kDesktopWidth, kDesktopHeight, ComposedDesktopColourAt), kDesktopWidth));
   EXPECT_EQ(game.backgroundColor, kSky);
 }
 
@@ -47,26 +45,15 @@ TEST_P(UnderCompositor, DrawingShowsExactlyAndOutlastsRepaints) {
   X11Screen backend(FollowingOn(screen.display()));
   X11Game session(backend);
   TForm1& form = session.start();
-  const Box late{20, 30, 120, 80};
-  screen.painter().mapWindow(late, kShadow, {0, 0, 0, 0}, kShadow);
-  const Box fill{kWindowBox.x - 5, kButtonBox.y + 4, 30, 12};
-  const Box restored{25, 35, 160, 40};
-  PatBlt(GetDC(nullptr), fill.x, fill.y, fill.w, fill.h, WHITENESS);
-  RestoreFromWorld(form, restored.x, restored.y, restored.w, restored.h);
+  DrawAcrossTheDesktop(screen, form);
   backend.flush();
-  const auto expected = [&](int x, int y) {
-    if (restored.contains(x, y)) return ComposedDesktopColourAt(x, y);
-    if (fill.contains(x, y)) return kWhite;
-    if (late.contains(x, y)) return kShadow;
-    return ComposedDesktopColourAt(x, y);
-  };
-  EXPECT_TRUE(screen.waitUntilShown(expected));
+  EXPECT_TRUE(screen.waitUntilShown(DrawnAcrossTheDesktopColourAt));
   // What the test harnesses read, the root window's image, is this same picture.
   EXPECT_EQ(screen.painter().readScreen(), screen.shown());
 
   session.sync();
   screen.repaintEverything();
-  EXPECT_TRUE(screen.waitUntilShown(expected)) << "after the compositor painted the whole screen anew";
+  EXPECT_TRUE(screen.waitUntilShown(DrawnAcrossTheDesktopColourAt)) << "after the compositor painted the whole screen anew";
 }
 
 TEST_P(UnderCompositor, OverlayStaysAboveWindowsOpenedLater) {
@@ -74,7 +61,7 @@ TEST_P(UnderCompositor, OverlayStaysAboveWindowsOpenedLater) {
   X11Game session(backend);
   session.start();
   const Box fill{100, 50, 20, 20};
-  PatBlt(GetDC(nullptr), fill.x, fill.y, fill.w, fill.h, WHITENESS);
+  PaintWhite(fill);
   backend.flush();
   const Box later{90, 40, 60, 60};
   screen.painter().mapWindow(later, kGround, {0, 0, 0, 0}, kGround);
@@ -92,7 +79,7 @@ TEST_P(UnderCompositor, ClicksAndKeysGoToTheWindowBeneathTheDrawing) {
   X11Game session(backend);
   session.start();
   const Box fill{kButtonBox.x, kButtonBox.y, 12, 12};
-  PatBlt(GetDC(nullptr), fill.x, fill.y, fill.w, fill.h, WHITENESS);
+  PaintWhite(fill);
   backend.flush();
   ASSERT_TRUE(screen.waitUntilShown(
       [&](int x, int y) { return fill.contains(x, y) ? kWhite : ComposedDesktopColourAt(x, y); }));
@@ -128,7 +115,7 @@ TEST_P(UnderCompositor, NothingStaysWhenTheGameEnds) {
     TForm1& form = session.start();
     session.tick(40);  // the figure falls, the goal blinks
     const Box fill{0, 0, 50, 50};
-    PatBlt(GetDC(nullptr), fill.x, fill.y, fill.w, fill.h, WHITENESS);
+    PaintWhite(fill);
     RestoreFromWorld(form, 60, 60, 30, 30);
     backend.flush();
     ASSERT_TRUE(screen.waitUntilShown([&](int x, int y) { return fill.contains(x, y) ? kWhite : kAnyPixel; }));

@@ -30,9 +30,7 @@ TEST_P(SteadyPlay, FramesInTheOverlayWaitForNoReply) {
   // overlay's making, may wait on the server.
   session.tick(120);
   const Box area{60, 80, 80, 40};
-  for (int y = area.y; y < area.y + area.h; ++y) {
-    for (int x = area.x; x < area.x + area.w; ++x) WorldPixel(form, x, y);
-  }
+  ReadWorldArea(form, area);
   session.sync();
 
   const unsigned long repliesBefore = LastKnownRequestProcessed(dpy);

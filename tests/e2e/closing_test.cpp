@@ -28,7 +28,7 @@ void PrintTo(Way way, std::ostream* out) { *out << Name(way); }
 using Case = std::tuple<bool, Way>;
 
 std::string CaseName(const ::testing::TestParamInfo<Case>& param) {
-  return std::string(std::get<0>(param.param) ? "Openbox" : "NoWindowManager") + "_" + Name(std::get<1>(param.param));
+  return std::string(WindowManagerLabel(std::get<0>(param.param))) + "_" + Name(std::get<1>(param.param));
 }
 
 class Closing : public ::testing::TestWithParam<Case> {};

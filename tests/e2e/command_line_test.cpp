@@ -26,8 +26,7 @@ class CommandLine : public ::testing::TestWithParam<Invocation> {};
 TEST_P(CommandLine, AnswersAndLeaves) {
   const Invocation& call = GetParam();
   Program program(nullptr, {.arguments = call.arguments, .withoutDisplay = true});
-  const int status = program.waitForExit(10s);
-  EXPECT_TRUE(ExitedWith(status, call.exitCode)) << DescribeStatus(status);
+  EXPECT_TRUE(program.waitForExitWith(call.exitCode, 10s));
   const std::string output = program.output(), errors = program.errorOutput();
   EXPECT_EQ(output.rfind(call.output, 0), 0u) << output;
   if (call.error.empty()) {

@@ -17,6 +17,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -27,8 +28,10 @@ namespace {
 
 struct CompositedCase {
   const char* name;
-  std::vector<std::string> compositor;  // empty: none
+  Compositor compositor;
 };
+
+void PrintTo(const CompositedCase& c, std::ostream* out) { *out << c.name; }
 
 class CompositedPlay : public ::testing::TestWithParam<CompositedCase> {
  protected:
@@ -42,14 +45,7 @@ class CompositedPlay : public ::testing::TestWithParam<CompositedCase> {
 // A window the colour of the sky where the figure comes to stand: it changes
 // nothing the game sees, and tells where clicks go.
 Window MapClickTarget(Display* display, const Box& where, unsigned long sky) {
-  XSetWindowAttributes attributes{};
-  attributes.override_redirect = True;
-  attributes.background_pixel = sky;
-  attributes.event_mask = ButtonPressMask;
-  const Window window =
-      XCreateWindow(display, DefaultRootWindow(display), where.x, where.y, static_cast<unsigned>(where.w),
-                    static_cast<unsigned>(where.h), 0, CopyFromParent, InputOutput, CopyFromParent,
-                    CWOverrideRedirect | CWBackPixel | CWEventMask, &attributes);
+  const Window window = CreateUnmanagedWindow(display, where, sky, ButtonPressMask);
   XMapRaised(display, window);
   XSync(display, False);
   return window;
@@ -80,12 +76,7 @@ class Frozen {
 // A black window over `box`, seen on the screen, and taken away again: what was
 // beneath is painted anew.
 void CoverAndUncover(GameSession& session, Display* display, const Box& box) {
-  XSetWindowAttributes attributes{};
-  attributes.override_redirect = True;
-  attributes.background_pixel = BlackPixel(display, DefaultScreen(display));
-  const Window cover = XCreateWindow(display, DefaultRootWindow(display), box.x, box.y, static_cast<unsigned>(box.w),
-                                     static_cast<unsigned>(box.h), 0, CopyFromParent, InputOutput, CopyFromParent,
-                                     CWOverrideRedirect | CWBackPixel, &attributes);
+  const Window cover = CreateUnmanagedWindow(display, box, BlackPixel(display, DefaultScreen(display)));
   XMapRaised(display, cover);
   XSync(display, False);
   EXPECT_TRUE(session.waitForPixels(box, [](int, int, Pixel p) { return p == kBlack; })) << "the cover did not show";
@@ -123,7 +114,7 @@ TEST_P(CompositedPlay, FigureShowsExactlyTakesNoClicksAndLeavesNothingBehind) {
     const Frozen frozen(static_cast<pid_t>(pid.front()));
     ASSERT_TRUE(frozen.stopped());
     CoverAndUncover(session, display, under);
-    if (GetParam().compositor.empty()) {
+    if (GetParam().compositor == Compositor::NoCompositor) {
       EXPECT_TRUE(session.waitForDesktop(under)) << "the root's own repaint should have taken the figure away";
     } else {
       EXPECT_TRUE(WaitFor(3s, [&] { return session.standingFigure() == standing; }))
@@ -160,8 +151,8 @@ TEST_P(CompositedPlay, FigureShowsExactlyTakesNoClicksAndLeavesNothingBehind) {
 
 INSTANTIATE_TEST_SUITE_P(
     E2E, CompositedPlay,
-    ::testing::Values(CompositedCase{"Picom", {"picom", "--backend", "xrender", "--config", "/dev/null"}},
-                      CompositedCase{"Xcompmgr", {"xcompmgr"}}, CompositedCase{"NoCompositor", {}}),
+    ::testing::Values(CompositedCase{"Picom", Compositor::Picom}, CompositedCase{"Xcompmgr", Compositor::Xcompmgr},
+                      CompositedCase{"NoCompositor", Compositor::NoCompositor}),
     [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace

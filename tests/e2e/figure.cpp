@@ -3,12 +3,6 @@
 namespace deskdig::testing {
 namespace {
 
-// Three cells across, six down; frame 0 has the left leg out, frame 1 the right.
-constexpr const char* kFrames[2][6] = {
-    {".#.", ".#.", "###", ".#.", "##.", ".#."},
-    {".#.", ".#.", "###", ".#.", ".##", ".#."},
-};
-
 bool ShowsFrame(const ScreenArea& area, int frame, int x, int y, std::optional<Pixel> background) {
   for (int dy = 0; dy < kFigureHeight; ++dy) {
     for (int dx = 0; dx < kFigureWidth; ++dx) {
@@ -25,7 +19,7 @@ bool ShowsFrame(const ScreenArea& area, int frame, int x, int y, std::optional<P
 
 }  // namespace
 
-bool FigurePixel(int frame, int dx, int dy) { return kFrames[frame][dy / 2][dx / 2] == '#'; }
+bool FigurePixel(int frame, int dx, int dy) { return kFigureFrames[frame][dy][dx] == '#'; }
 
 bool ShowsFigure(const ScreenArea& area, int x, int y, std::optional<Pixel> background) {
   if (!area.box.contains(x, y) || !area.box.contains(x + kFigureWidth - 1, y + kFigureHeight - 1)) return false;

@@ -1,17 +1,14 @@
-// The figure as the game draws it, for finding it on the screen: a 6x12 box of
-// 2x2 cells, in one of two walking frames. Written out here on purpose, so the
-// tests do not take the picture from the code they check.
+// The figure as the game draws it (pictures.h), for finding it on the screen: a
+// 6x12 box in one of two walking frames.
 #pragma once
 
 #include <optional>
 #include <vector>
 
+#include "pixels.h"
 #include "x_client.h"
 
 namespace deskdig::testing {
-
-inline constexpr int kFigureWidth = 6;
-inline constexpr int kFigureHeight = 12;
 
 // Whether pixel (dx, dy) of the figure's box is white in walking frame `frame`.
 bool FigurePixel(int frame, int dx, int dy);

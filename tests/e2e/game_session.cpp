@@ -21,19 +21,11 @@ std::optional<GameStatus> ParseStatus(const std::string& title) {
   return GameStatus{std::stoi(match[1]), std::stoi(match[2])};
 }
 
-std::function<bool(int, int, Pixel)> DugHoleAt(const GameSession& session, int holeX, bool& goalCrossed) {
-  return [&session, holeX, &goalCrossed](int x, int y, Pixel p) {
-    if (p == kWhite) goalCrossed = true;
-    const int dx = x - holeX, dy = y - kFloorTop;
-    const bool inside = dx >= 0 && dx < 8 && dy >= 0 && dy < 8;
-    const bool corner = (dx == 0 || dx == 7) && (dy == 0 || dy == 7);
-    if (!inside) return p == session.desktopPixel(x, y);
-    if (!corner) return p == kSky;
-    return p == kGround || (p == kSky && (dy == 0 || goalCrossed));
-  };
-}
+const char* WindowManagerLabel(bool windowManager) { return windowManager ? "Openbox" : "NoWindowManager"; }
 
-GameSession::GameSession(bool windowManager, Program::Launch launch, std::vector<std::string> compositor, int depth) {
+std::string WindowManagerName(const ::testing::TestParamInfo<bool>& param) { return WindowManagerLabel(param.param); }
+
+GameSession::GameSession(bool windowManager, Program::Launch launch, Compositor compositor, int depth) {
   server_ = std::make_unique<XvfbServer>(
       XvfbOptions{.width = kScreenWidth, .height = kScreenHeight, .depth = depth, .windowManager = windowManager});
   painter_ = std::make_unique<DesktopPainter>(server_->display());
@@ -42,11 +34,7 @@ GameSession::GameSession(bool windowManager, Program::Launch launch, std::vector
   painter_->mapWindow(kFloor, kGround, {0, 0, 0, 0}, kGround);
   painter_->mapWindow(kCrate, kWindow, {0, 0, 0, 0}, kWindow);
   x_ = std::make_unique<XClient>(server_->display());
-  if (!compositor.empty()) {
-    if (const ::testing::AssertionResult started = startCompositor(compositor); !started) {
-      throw std::runtime_error(started.message());
-    }
-  }
+  if (compositor != Compositor::NoCompositor) StartCompositor(*server_, compositor);
   const ::testing::AssertionResult painted = waitForCleanScreen(2s);
   if (!painted) throw std::runtime_error(std::string("the desktop did not show as painted: ") + painted.message());
   program_ = std::make_unique<Program>(server_.get(), launch);
@@ -57,19 +45,6 @@ GameSession::~GameSession() {
   program_.reset();
   x_.reset();
   painter_.reset();
-}
-
-::testing::AssertionResult GameSession::startCompositor(const std::vector<std::string>& command) {
-  if (FindProgram(command.front()).empty()) {
-    return ::testing::AssertionFailure() << command.front() << " is not installed";
-  }
-  ChildProcess& process = server_->spawn(command);
-  const Atom selection = XInternAtom(x_->display(), "_NET_WM_CM_S0", False);
-  if (WaitFor(5s, [&] { return XGetSelectionOwner(x_->display(), selection) != None || !process.running(); }) &&
-      process.running()) {
-    return ::testing::AssertionSuccess();
-  }
-  return ::testing::AssertionFailure() << command.front() << " did not start compositing";
 }
 
 ::testing::AssertionResult GameSession::waitForWindow() {
@@ -151,6 +126,13 @@ std::optional<Point> GameSession::waitForFigureInAir(int column, int fromRow, in
   return seen;
 }
 
+bool GameSession::waitForFigureToWalkTo(int x, std::chrono::milliseconds deadline) {
+  return WaitFor(deadline, [&] {
+    const std::optional<Point> now = standingFigure();
+    return now && now->x >= x;
+  });
+}
+
 Pixel GameSession::desktopPixel(int x, int y) const {
   if (kFloor.contains(x, y)) return kGround;
   if (kCrate.contains(x, y)) return kWindow;
@@ -160,6 +142,20 @@ Pixel GameSession::desktopPixel(int x, int y) const {
 
 ::testing::AssertionResult GameSession::waitForDesktop(const Box& box, std::chrono::milliseconds deadline) {
   return waitForPixels(box, [this](int x, int y, Pixel p) { return p == desktopPixel(x, y); }, deadline);
+}
+
+::testing::AssertionResult GameSession::waitForDugHole(int holeX, std::chrono::milliseconds deadline) {
+  bool goalCrossed = false;
+  const auto hole = [&](int x, int y, Pixel p) {
+    if (p == kWhite) goalCrossed = true;
+    const int dx = x - holeX, dy = y - kFloorTop;
+    const bool inside = dx >= 0 && dx < 8 && dy >= 0 && dy < 8;
+    const bool corner = (dx == 0 || dx == 7) && (dy == 0 || dy == 7);
+    if (!inside) return p == desktopPixel(x, y);
+    if (!corner) return p == kSky;
+    return p == kGround || (p == kSky && (dy == 0 || goalCrossed));
+  };
+  return waitForPixels({holeX - 1, kFloorTop, 10, 9}, hole, deadline);
 }
 
 ::testing::AssertionResult GameSession::waitForCleanScreen(std::chrono::milliseconds deadline) {
@@ -179,10 +175,7 @@ Pixel GameSession::desktopPixel(int x, int y) const {
 }
 
 ::testing::AssertionResult GameSession::waitForExit(int code, std::chrono::milliseconds deadline) {
-  const int status = program_->waitForExit(deadline);
-  if (ExitedWith(status, code)) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "expected exit " << code << ", got " << DescribeStatus(status)
-                                       << "; error output: " << program_->errorOutput();
+  return program_->waitForExitWith(code, deadline);
 }
 
 }  // namespace deskdig::testing

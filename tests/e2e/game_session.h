@@ -11,12 +11,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "compositors.h"
 #include "desktop_painter.h"
 #include "figure.h"
 #include "program.h"
@@ -48,18 +48,21 @@ struct GameStatus {
 // "SC=<score> R=<lives>", nothing else.
 std::optional<GameStatus> ParseStatus(const std::string& title);
 
+// The cases with and without a window manager, as their names say it:
+// "Openbox" or "NoWindowManager".
+const char* WindowManagerLabel(bool windowManager);
+// The name of a case whose parameter is whether openbox runs.
+std::string WindowManagerName(const ::testing::TestParamInfo<bool>& param);
+
 class GameSession {
  public:
-  // `compositor`: a compositor's command line (e.g. {"xcompmgr"}), started on
-  // the painted desktop before the program; none when empty.
+  // `compositor`: started on the painted desktop before the program.
   // `depth`: the screen's bits per pixel.
-  explicit GameSession(bool windowManager, Program::Launch launch = {}, std::vector<std::string> compositor = {},
+  explicit GameSession(bool windowManager, Program::Launch launch = {}, Compositor compositor = Compositor::NoCompositor,
                        int depth = 24);
   ~GameSession();
 
   XvfbServer& server() { return *server_; }
-  // Starts a compositor and waits until it owns the screen's _NET_WM_CM_S0.
-  ::testing::AssertionResult startCompositor(const std::vector<std::string>& command);
   XClient& x() { return *x_; }
   Program& program() { return *program_; }
   Window window() const { return window_; }
@@ -85,12 +88,23 @@ class GameSession {
   // `column`, its top between rows `fromRow` and `toRow`.
   std::optional<Point> waitForFigureInAir(int column, int fromRow, int toRow,
                                           std::chrono::milliseconds deadline = 5s);
+  // Waits until the figure stands on the floor at column `x` or right of it
+  // (while the test holds Right).
+  bool waitForFigureToWalkTo(int x, std::chrono::milliseconds deadline = 5s);
 
   // Waits until every pixel of `box` is acceptable: accept(x, y, pixel).
   template <typename Accept>
   ::testing::AssertionResult waitForPixels(const Box& box, Accept accept, std::chrono::milliseconds deadline = 4s);
   // Waits until `box` shows the desktop as painted.
   ::testing::AssertionResult waitForDesktop(const Box& box, std::chrono::milliseconds deadline = 4s);
+  // Waits until the 8x8 hole dug into the floor at (holeX, kFloorTop) shows,
+  // once its debris has flown: the 60 pixels of the rounded hole sky and the
+  // floor intact left, right and below it. Its corners keep the floor's colour
+  // unless the world was restored over them, where the whole 8x8 square is
+  // open: the upper corners by a debris square's erase, any corner by the
+  // goal's. The goal, the only white that can show there, is looked out for on
+  // the way.
+  ::testing::AssertionResult waitForDugHole(int holeX, std::chrono::milliseconds deadline = 4s);
 
   // Makes sure the program has handled every key sent so far. Up goes the same
   // way as they did; once the figure standing at `standing` leaves the floor,
@@ -140,15 +154,6 @@ template <typename Accept>
                                        << ") showing " << HexColour(seen) << " where " << HexColour(desktopPixel(first.x, first.y))
                                        << " was painted";
 }
-
-// An 8x8 hole dug into the floor at (holeX, kFloorTop), seen once its debris
-// has flown: the 60 pixels of the rounded hole are sky and the floor is intact
-// left, right and below it. Its corners keep the floor's colour unless the
-// world was restored over them, where the whole 8x8 square is open: the upper
-// corners by a debris square's erase, any corner by the goal's. The goal, the
-// only white that can show there, is looked out for on the way (goalCrossed).
-// For waitForPixels.
-std::function<bool(int x, int y, Pixel p)> DugHoleAt(const GameSession& session, int holeX, bool& goalCrossed);
 
 // Holds a key down for as long as it lives.
 class HeldKey {

@@ -37,8 +37,7 @@ TEST(E2EHostileEnvironment, XServerKilledDuringPlayIsReportedInOneLineAndEndsWit
 
   const std::size_t before = program.errorOutput().size();
   server.kill();
-  const int status = program.waitForExit(5s);
-  EXPECT_TRUE(ExitedWith(status, 1)) << DescribeStatus(status) << "; error output: " << program.errorOutput();
+  EXPECT_TRUE(program.waitForExitWith(1, 5s));
   // Whichever of its connections noticed first, the loss is told once, in the
   // program's own words, and nothing else is said about it.
   EXPECT_EQ(program.errorOutput().substr(before),
@@ -61,9 +60,7 @@ TEST(E2EHostileEnvironment, PlaysPixelForPixelOnASixteenBitScreen) {
   // Z: the rounded hole in the floor, sky inside, the floor untouched around.
   {
     HeldKey dig(session.x(), XK_z);
-    bool goalCrossed = false;
-    const int holeX = kStartColumn - 6;
-    EXPECT_TRUE(session.waitForPixels({holeX - 1, kFloorTop, 10, 9}, DugHoleAt(session, holeX, goalCrossed)));
+    EXPECT_TRUE(session.waitForDugHole(kStartColumn - 6));
   }
   EXPECT_EQ(session.waitForStandingFigure(), (Point{kStartColumn, kRestRow})) << "digging moved the figure";
 

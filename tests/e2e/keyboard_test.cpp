@@ -17,10 +17,7 @@ TEST_P(Keyboard, AKeyHeldWhenTheFocusLeavesCountsAsReleased) {
   ASSERT_TRUE(session.waitForStandingFigure());
 
   HeldKey right(session.x(), XK_Right);
-  ASSERT_TRUE(WaitFor(5s, [&] {
-    const auto now = session.standingFigure();
-    return now && now->x >= kStartColumn + 10;
-  })) << "holding Right did not walk the figure right";
+  ASSERT_TRUE(session.waitForFigureToWalkTo(kStartColumn + 10)) << "holding Right did not walk the figure right";
 
   // Right stays down while another window takes the focus: the figure must
   // stop well before the crate, where it would stop on its own.
@@ -42,10 +39,6 @@ TEST_P(Keyboard, AKeyHeldWhenTheFocusLeavesCountsAsReleased) {
   right.release();
   session.x().tap(XK_Escape);
   EXPECT_TRUE(session.waitForExit(0));
-}
-
-std::string WindowManagerName(const ::testing::TestParamInfo<bool>& param) {
-  return param.param ? "Openbox" : "NoWindowManager";
 }
 
 INSTANTIATE_TEST_SUITE_P(E2E, Keyboard, ::testing::Values(false, true), WindowManagerName);

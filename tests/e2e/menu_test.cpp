@@ -43,10 +43,8 @@ TEST_P(Menu, EscClosesTheOpenMenuOnlyAndTheGameKeepsItsKeys) {
   // The menu bar was used with the mouse: the game still gets its keys.
   {
     HeldKey right(session.x(), XK_Right);
-    EXPECT_TRUE(WaitFor(5s, [&] {
-      const auto now = session.standingFigure();
-      return now && now->x >= standing->x + 10;
-    })) << "after the menu was used, Right no longer walked the figure";
+    EXPECT_TRUE(session.waitForFigureToWalkTo(standing->x + 10))
+        << "after the menu was used, Right no longer walked the figure";
   }
   EXPECT_TRUE(session.program().running());
   session.x().tap(XK_Escape);
@@ -84,10 +82,6 @@ TEST_P(Menu, QuitEntryDoesNothingAndResetRuns) {
 
   session.x().tap(XK_Escape);
   EXPECT_TRUE(session.waitForExit(0));
-}
-
-std::string WindowManagerName(const ::testing::TestParamInfo<bool>& param) {
-  return param.param ? "Openbox" : "NoWindowManager";
 }
 
 INSTANTIATE_TEST_SUITE_P(E2E, Menu, ::testing::Values(false, true), WindowManagerName);

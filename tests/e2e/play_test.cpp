@@ -10,10 +10,6 @@
 namespace deskdig::testing {
 namespace {
 
-std::string WindowManagerName(const ::testing::TestParamInfo<bool>& param) {
-  return param.param ? "Openbox" : "NoWindowManager";
-}
-
 class Play : public ::testing::TestWithParam<bool> {};
 
 TEST_P(Play, FallsStandsWalksJumpsAndDigs) {
@@ -33,10 +29,7 @@ TEST_P(Play, FallsStandsWalksJumpsAndDigs) {
   // place it left shows the desktop again.
   {
     HeldKey right(session.x(), XK_Right);
-    ASSERT_TRUE(WaitFor(5s, [&] {
-      const auto now = session.standingFigure();
-      return now && now->x >= kStartColumn + 20;
-    })) << "holding Right did not walk the figure right";
+    ASSERT_TRUE(session.waitForFigureToWalkTo(kStartColumn + 20)) << "holding Right did not walk the figure right";
   }
   const auto walked = session.waitForStandingFigure();
   ASSERT_TRUE(walked);
@@ -73,8 +66,7 @@ TEST_P(Play, FallsStandsWalksJumpsAndDigs) {
   for (const auto& [key, holeX] : {std::pair<unsigned long, int>{XK_z, x - 6}, std::pair<unsigned long, int>{XK_x, x + 6}}) {
     SCOPED_TRACE(key == XK_z ? "Z" : "X");
     HeldKey dig(session.x(), key);
-    bool goalCrossed = false;
-    EXPECT_TRUE(session.waitForPixels({holeX - 1, kFloorTop, 10, 9}, DugHoleAt(session, holeX, goalCrossed)));
+    EXPECT_TRUE(session.waitForDugHole(holeX));
   }
   EXPECT_EQ(session.waitForStandingFigure(), back) << "digging moved the figure";
 

@@ -5,15 +5,14 @@
 // other program (no D-Bus launcher or other helper of Qt's).
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <map>
 #include <regex>
 #include <set>
 
+#include "files.h"
 #include "game_session.h"
 
 namespace deskdig::testing {
@@ -125,43 +124,28 @@ TraceSummary Summarize(const std::vector<std::string>& calls) {
   return summary;
 }
 
-struct TemporaryFile {
-  std::string path;
-  ~TemporaryFile() { std::remove(path.c_str()); }
-};
-
 // Whether strace can trace a program here; the reason why not otherwise.
 std::string WhyStraceCannotTrace() {
   if (FindProgram("strace").empty()) return "strace is not installed";
-  char log[] = "/tmp/deskdig-e2e-strace-check-XXXXXX";
-  const int fd = mkstemp(log);
-  if (fd < 0) return "cannot make a temporary file";
-  close(fd);
-  ChildProcess check({"strace", "-o", "/dev/null", "true"}, {.outputFile = log});
+  const TemporaryFile log("/tmp/deskdig-e2e-strace-check-XXXXXX");
+  ChildProcess check({"strace", "-o", "/dev/null", "true"}, {.outputFile = log.path()});
   const int status = check.wait(10s);
-  std::ifstream in(log);
-  std::string said;
-  std::getline(in, said);
-  std::remove(log);
   if (ExitedWith(status, 0)) return {};
-  return "strace cannot trace here (" + DescribeStatus(status) + "): " + said;
+  const std::string said = ReadFile(log.path());
+  return "strace cannot trace here (" + DescribeStatus(status) + "): " + said.substr(0, said.find('\n'));
 }
 
 TEST(E2EPrivacy, NothingOfTheScreenLeavesTheProcessAndNoProgramIsStarted) {
   if (!TestsThisBuild()) GTEST_SKIP() << "the trace is read for the Linux build";
   if (const std::string why = WhyStraceCannotTrace(); !why.empty()) GTEST_SKIP() << why;
 
-  char traceName[] = "/tmp/deskdig-e2e-trace-XXXXXX";
-  const int fd = mkstemp(traceName);
-  ASSERT_GE(fd, 0);
-  close(fd);
-  const TemporaryFile traceFile{traceName};
+  const TemporaryFile traceFile("/tmp/deskdig-e2e-trace-XXXXXX");
   // -yy names every descriptor (sockets by inode), -s 0 leaves the data out,
   // --seccomp-bpf stops the program only at the traced calls. No session bus,
   // as on a plain X session: there libdbus launches one as soon as Qt asks.
   Program::Launch launch{.environment = {{"DBUS_SESSION_BUS_ADDRESS", ""}},
                          .wrapper = {"strace", "-f", "--seccomp-bpf", "-qq", "-yy", "-s", "0", "-e", "signal=none",
-                                     "-e", kTracedCalls, "-o", traceFile.path, "--"}};
+                                     "-e", kTracedCalls, "-o", traceFile.path(), "--"}};
   {
     GameSession session(false, launch);
     ASSERT_TRUE(session.waitForWindow());
@@ -170,25 +154,20 @@ TEST(E2EPrivacy, NothingOfTheScreenLeavesTheProcessAndNoProgramIsStarted) {
     // Play a little: walk right, jump (waitUntilKeysHandled), dig.
     {
       HeldKey right(session.x(), XK_Right);
-      ASSERT_TRUE(WaitFor(5s, [&] {
-        const auto now = session.standingFigure();
-        return now && now->x >= landed->x + 10;
-      }));
+      ASSERT_TRUE(session.waitForFigureToWalkTo(landed->x + 10));
     }
     const auto walked = session.waitForStandingFigure();
     ASSERT_TRUE(walked);
     ASSERT_TRUE(session.waitUntilKeysHandled(*walked));
     {
       HeldKey dig(session.x(), XK_z);
-      bool goalCrossed = false;
-      ASSERT_TRUE(
-          session.waitForPixels({walked->x - 7, kFloorTop, 10, 9}, DugHoleAt(session, walked->x - 6, goalCrossed)));
+      ASSERT_TRUE(session.waitForDugHole(walked->x - 6));
     }
     session.x().tap(XK_Escape);
     ASSERT_TRUE(session.waitForExit(0));
   }
 
-  const std::vector<std::string> calls = Calls(traceFile.path);
+  const std::vector<std::string> calls = Calls(traceFile.path());
   const TraceSummary summary = Summarize(calls);
   // The trace is the program's: it started it and drew through the display.
   ASSERT_GE(summary.programs, 1) << "the program's own start is not in the trace";

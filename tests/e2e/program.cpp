@@ -1,35 +1,13 @@
 #include "program.h"
 
 #include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
-#include <stdexcept>
 
 #include "xvfb_server.h"
 
 namespace deskdig::testing {
-namespace {
-
-std::string TemporaryFile(const char* what) {
-  std::string path = std::string("/tmp/deskdig-e2e-") + what + "-XXXXXX";
-  const int fd = mkstemp(path.data());
-  if (fd < 0) throw std::runtime_error("cannot make a temporary file");
-  close(fd);
-  return path;
-}
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-}  // namespace
 
 std::vector<std::string> ProgramCommand() {
   const char* configured = std::getenv("DESKDIG_E2E_COMMAND");
@@ -51,10 +29,11 @@ std::string DescribeStatus(int status) {
 bool ExitedWith(int status, int code) { return status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == code; }
 
 Program::Program(XvfbServer* server, const Launch& launch)
-    : outputFile_(TemporaryFile("out")), errorFile_(TemporaryFile("err")) {
+    : outputFile_("/tmp/deskdig-e2e-out-XXXXXX"), errorFile_("/tmp/deskdig-e2e-err-XXXXXX") {
   // The shell only sends the error output to its own file and then becomes the
   // program (exec), so the process is the program itself.
-  std::vector<std::string> argv = {"/bin/sh", "-c", "err=$1; shift; exec \"$@\" 2>>\"$err\"", "sh", errorFile_};
+  std::vector<std::string> argv = {"/bin/sh", "-c", "err=$1; shift; exec \"$@\" 2>>\"$err\"", "sh",
+                                   errorFile_.path()};
   if (launch.withoutDisplay) argv.insert(argv.end(), {"env", "-u", "DISPLAY"});
   argv.insert(argv.end(), launch.wrapper.begin(), launch.wrapper.end());
   for (const std::string& word : ProgramCommand()) argv.push_back(word);
@@ -62,7 +41,7 @@ Program::Program(XvfbServer* server, const Launch& launch)
 
   ChildProcess::Options options;
   options.environment = launch.environment;
-  options.outputFile = outputFile_;
+  options.outputFile = outputFile_.path();
   if (server != nullptr) {
     process_ = &server->spawn(argv, options);
   } else {
@@ -71,15 +50,18 @@ Program::Program(XvfbServer* server, const Launch& launch)
   }
 }
 
-Program::~Program() {
-  process_->stop();
-  std::remove(outputFile_.c_str());
-  std::remove(errorFile_.c_str());
-}
+Program::~Program() { process_->stop(); }
 
 int Program::waitForExit(std::chrono::milliseconds deadline) { return process_->wait(deadline); }
 
-std::string Program::output() const { return ReadFile(outputFile_); }
-std::string Program::errorOutput() const { return ReadFile(errorFile_); }
+::testing::AssertionResult Program::waitForExitWith(int code, std::chrono::milliseconds deadline) {
+  const int status = waitForExit(deadline);
+  if (ExitedWith(status, code)) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "expected exit " << code << ", got " << DescribeStatus(status)
+                                       << "; error output: " << errorOutput();
+}
+
+std::string Program::output() const { return ReadFile(outputFile_.path()); }
+std::string Program::errorOutput() const { return ReadFile(errorFile_.path()); }
 
 }  // namespace deskdig::testing

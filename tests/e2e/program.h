@@ -5,12 +5,15 @@
 // spaces, e.g. "wine64 /path/deskdig.exe"), otherwise the deskdig built here.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <chrono>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "child_process.h"
+#include "files.h"
 
 namespace deskdig::testing {
 
@@ -44,6 +47,9 @@ class Program {
 
   // The wait status once it ends, or -1 at the deadline.
   int waitForExit(std::chrono::milliseconds deadline);
+  // Waits for it to end with exit code `code` (an exit, not a signal); says
+  // how it ended otherwise, with its error output.
+  ::testing::AssertionResult waitForExitWith(int code, std::chrono::milliseconds deadline);
   bool running() { return process_->running(); }
   // The program's process (the wrapper's, when it runs under one).
   pid_t pid() const { return process_->pid(); }
@@ -52,8 +58,8 @@ class Program {
   std::string errorOutput() const;  // error output so far
 
  private:
-  std::string outputFile_;
-  std::string errorFile_;
+  TemporaryFile outputFile_;
+  TemporaryFile errorFile_;
   ChildProcess own_;
   ChildProcess* process_;
 };

@@ -27,9 +27,7 @@ TEST_P(CloseSignal, RepaintsTheDesktopAndExitsWith128PlusTheSignal) {
   // figure standing beside it.
   {
     HeldKey dig(session.x(), XK_x);
-    bool goalCrossed = false;
-    const int holeX = kStartColumn + 6;
-    ASSERT_TRUE(session.waitForPixels({holeX - 1, kFloorTop, 10, 9}, DugHoleAt(session, holeX, goalCrossed)));
+    ASSERT_TRUE(session.waitForDugHole(kStartColumn + 6));
   }
 
   ASSERT_EQ(kill(session.program().pid(), number), 0) << std::strerror(errno);

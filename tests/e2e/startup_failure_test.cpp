@@ -4,13 +4,13 @@
 // a display can show one.
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <fstream>
 
+#include "files.h"
 #include "game_session.h"
+#include "scoped_environment.h"
 
 namespace deskdig::testing {
 namespace {
@@ -40,8 +40,7 @@ void ExpectOneLineNaming(const Program& program, const std::string& cause) {
 
 TEST(E2EStartupFailure, WithoutDisplaySaysSoAndExitsWithOne) {
   Program program(nullptr, {.withoutDisplay = true});
-  const int status = program.waitForExit(10s);
-  EXPECT_TRUE(ExitedWith(status, 1)) << DescribeStatus(status);
+  EXPECT_TRUE(program.waitForExitWith(1, 10s));
   ExpectOneLineNaming(program, "DISPLAY");
 }
 
@@ -52,17 +51,12 @@ TEST(E2EStartupFailure, DisplayWithNoServerSaysSoAndExitsWithOne) {
     display = gone.display();
   }
   Program program(nullptr, {.environment = {{"DISPLAY", display}}});
-  const int status = program.waitForExit(10s);
-  EXPECT_TRUE(ExitedWith(status, 1)) << DescribeStatus(status);
+  EXPECT_TRUE(program.waitForExitWith(1, 10s));
   ExpectOneLineNaming(program, display);
 }
 
-// An X authority file with one cookie for any display.
-std::string WriteCookieFile() {
-  char path[] = "/tmp/deskdig-e2e-auth-XXXXXX";
-  const int fd = mkstemp(path);
-  if (fd < 0) throw std::runtime_error("cannot make an authority file");
-  close(fd);
+// Writes an X authority file with one cookie for any display.
+void WriteCookieFile(const std::string& path) {
   std::ofstream out(path, std::ios::binary);
   auto counted = [&](const std::string& text) {
     out.put(static_cast<char>(text.size() >> 8)).put(static_cast<char>(text.size() & 0xff)) << text;
@@ -72,19 +66,17 @@ std::string WriteCookieFile() {
   counted("");
   counted("MIT-MAGIC-COOKIE-1");
   counted("0123456789abcdef");
-  return path;
 }
 
 TEST(E2EStartupFailure, DisplayRefusingTheConnectionSaysSoAndExitsWithOne) {
   // The server wants the cookie; the test has it, the program does not.
-  const std::string cookies = WriteCookieFile();
-  setenv("XAUTHORITY", cookies.c_str(), 1);
-  XvfbServer server({.width = 64, .height = 64, .extraArguments = {"-auth", cookies}});
+  const TemporaryFile cookies("/tmp/deskdig-e2e-auth-XXXXXX");
+  WriteCookieFile(cookies.path());
+  const ScopedEnvironmentVariable authority("XAUTHORITY", cookies.path().c_str());
+  XvfbServer server({.width = 64, .height = 64, .extraArguments = {"-auth", cookies.path()}});
   Program program(&server, {.environment = {{"XAUTHORITY", "/nonexistent"}}});
-  const int status = program.waitForExit(10s);
-  EXPECT_TRUE(ExitedWith(status, 1)) << DescribeStatus(status);
+  EXPECT_TRUE(program.waitForExitWith(1, 10s));
   ExpectOneLineNaming(program, server.display());
-  std::remove(cookies.c_str());
 }
 
 struct UnusableScreen {
@@ -125,8 +117,7 @@ TEST_P(UnusableScreenTest, ShowsTheErrorBoxThenExitsWithOne) {
   x.focus(*box);
   ASSERT_TRUE(WaitFor(3s, [&] { return x.hasFocus(*box); }));
   x.tap(XK_Return);
-  const int status = program.waitForExit(10s);
-  EXPECT_TRUE(ExitedWith(status, 1)) << DescribeStatus(status);
+  EXPECT_TRUE(program.waitForExitWith(1, 10s));
 }
 
 INSTANTIATE_TEST_SUITE_P(

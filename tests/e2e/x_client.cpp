@@ -13,10 +13,60 @@ namespace {
 // Windows that vanish while the test looks at them are no error.
 int IgnoreErrors(Display*, XErrorEvent*) { return 0; }
 
+// A window's property as the server hands it over, freed when it goes; no
+// data where the window has no such property (or is gone).
+class Property {
+ public:
+  Property(Display* display, Window window, Atom name, long length) {
+    if (XGetWindowProperty(display, window, name, 0, length, False, AnyPropertyType, &type, &format, &items, &after,
+                           &data) != Success) {
+      type = None;
+      data = nullptr;
+    }
+  }
+  ~Property() {
+    if (data != nullptr) XFree(data);
+  }
+  Property(const Property&) = delete;
+  Property& operator=(const Property&) = delete;
+
+  Atom type = None;
+  int format = 0;
+  unsigned long items = 0, after = 0;
+  unsigned char* data = nullptr;
+};
+
+// The window's children, bottom to top; none when it is gone. `parent`, when
+// given, is set to its parent.
+std::vector<Window> Children(Display* display, Window window, Window* parent = nullptr) {
+  Window rootReturn = None, parentReturn = None;
+  Window* list = nullptr;
+  unsigned count = 0;
+  std::vector<Window> children;
+  if (XQueryTree(display, window, &rootReturn, &parentReturn, &list, &count) == 0) return children;
+  if (list != nullptr) {
+    children.assign(list, list + count);
+    XFree(list);
+  }
+  if (parent != nullptr) *parent = parentReturn;
+  return children;
+}
+
+// A 32-bit client message about `window` of type `type`, data {first, CurrentTime}.
+XEvent ClientMessageEvent(Display* display, Window window, const char* type, long first) {
+  XEvent message{};
+  message.xclient.type = ClientMessage;
+  message.xclient.window = window;
+  message.xclient.message_type = XInternAtom(display, type, False);
+  message.xclient.format = 32;
+  message.xclient.data.l[0] = first;
+  message.xclient.data.l[1] = CurrentTime;
+  return message;
+}
+
 }  // namespace
 
-XClient::XClient(const std::string& display) : display_(XOpenDisplay(display.c_str())) {
-  if (display_ == nullptr) throw std::runtime_error("the test cannot connect to " + display);
+XClient::XClient(const std::string& display) : connection_(display, "the test"), display_(connection_.get()) {
   root_ = DefaultRootWindow(display_);
   int event, error, major, minor;
   if (!XTestQueryExtension(display_, &event, &error, &major, &minor)) {
@@ -25,54 +75,19 @@ XClient::XClient(const std::string& display) : display_(XOpenDisplay(display.c_s
   XSetErrorHandler(&IgnoreErrors);
 }
 
-XClient::~XClient() { XCloseDisplay(display_); }
-
-ScreenArea XClient::read(const Box& box) {
-  XImage* image = XGetImage(display_, root_, box.x, box.y, static_cast<unsigned>(box.w), static_cast<unsigned>(box.h),
-                            AllPlanes, ZPixmap);
-  if (image == nullptr) throw std::runtime_error("cannot read the screen");
-  ScreenArea area{box, {}};
-  area.pixels.reserve(static_cast<std::size_t>(box.w) * box.h);
-  const Visual& visual = *DefaultVisual(display_, DefaultScreen(display_));
-  for (int y = 0; y < box.h; ++y) {
-    for (int x = 0; x < box.w; ++x) area.pixels.push_back(ToPixel(XGetPixel(image, x, y), visual));
-  }
-  XDestroyImage(image);
-  return area;
-}
+ScreenArea XClient::read(const Box& box) { return {box, ReadPixels(display_, root_, box)}; }
 
 std::vector<Window> XClient::clientWindows() {
   const Atom wmState = XInternAtom(display_, "WM_STATE", False);
   std::vector<Window> found;
   // Unmanaged top-levels are children of the root; managed ones sit inside a
   // frame and carry WM_STATE.
-  auto hasWmState = [&](Window w) {
-    Atom type = None;
-    int format = 0;
-    unsigned long items = 0, after = 0;
-    unsigned char* data = nullptr;
-    const bool has = XGetWindowProperty(display_, w, wmState, 0, 0, False, AnyPropertyType, &type, &format, &items,
-                                        &after, &data) == Success &&
-                     type != None;
-    if (data != nullptr) XFree(data);
-    return has;
-  };
-  auto children = [&](Window w) {
-    Window rootReturn, parent;
-    Window* list = nullptr;
-    unsigned count = 0;
-    std::vector<Window> result;
-    if (XQueryTree(display_, w, &rootReturn, &parent, &list, &count) != 0 && list != nullptr) {
-      result.assign(list, list + count);
-      XFree(list);
-    }
-    return result;
-  };
-  for (Window top : children(root_)) {
+  auto hasWmState = [&](Window w) { return Property(display_, w, wmState, 0).type != None; };
+  for (Window top : Children(display_, root_)) {
     found.push_back(top);
-    for (Window inner : children(top)) {
+    for (Window inner : Children(display_, top)) {
       if (hasWmState(inner)) found.push_back(inner);
-      for (Window deeper : children(inner)) {
+      for (Window deeper : Children(display_, inner)) {
         if (hasWmState(deeper)) found.push_back(deeper);
       }
     }
@@ -81,18 +96,9 @@ std::vector<Window> XClient::clientWindows() {
 }
 
 std::string XClient::stringProperty(Window window, const char* name) {
-  Atom type = None;
-  int format = 0;
-  unsigned long items = 0, after = 0;
-  unsigned char* data = nullptr;
-  std::string text;
-  if (XGetWindowProperty(display_, window, XInternAtom(display_, name, False), 0, 1024, False, AnyPropertyType, &type,
-                         &format, &items, &after, &data) == Success &&
-      data != nullptr && format == 8) {
-    text.assign(reinterpret_cast<const char*>(data), items);
-  }
-  if (data != nullptr) XFree(data);
-  return text;
+  const Property property(display_, window, XInternAtom(display_, name, False), 1024);
+  if (property.data == nullptr || property.format != 8) return {};
+  return std::string(reinterpret_cast<const char*>(property.data), property.items);
 }
 
 std::string XClient::title(Window window) {
@@ -107,18 +113,13 @@ bool XClient::viewable(Window window) {
 
 std::vector<Window> XClient::overrideRedirectWindows() {
   std::vector<Window> found;
-  Window rootReturn, parent;
-  Window* list = nullptr;
-  unsigned count = 0;
-  if (XQueryTree(display_, root_, &rootReturn, &parent, &list, &count) == 0 || list == nullptr) return found;
-  for (unsigned i = 0; i < count; ++i) {
+  for (Window window : Children(display_, root_)) {
     XWindowAttributes attributes;
-    if (XGetWindowAttributes(display_, list[i], &attributes) != 0 && attributes.map_state == IsViewable &&
+    if (XGetWindowAttributes(display_, window, &attributes) != 0 && attributes.map_state == IsViewable &&
         attributes.override_redirect) {
-      found.push_back(list[i]);
+      found.push_back(window);
     }
   }
-  XFree(list);
   return found;
 }
 
@@ -132,20 +133,11 @@ Box XClient::geometry(Window window) {
 }
 
 std::vector<long> XClient::longProperty(Window window, const char* name) {
-  Atom type = None;
-  int format = 0;
-  unsigned long items = 0, after = 0;
-  unsigned char* data = nullptr;
-  std::vector<long> values;
-  if (XGetWindowProperty(display_, window, XInternAtom(display_, name, False), 0, 1 << 20, False, AnyPropertyType,
-                         &type, &format, &items, &after, &data) == Success &&
-      data != nullptr && format == 32) {
-    // Xlib hands 32-bit items over as longs.
-    const long* longs = reinterpret_cast<const long*>(data);
-    values.assign(longs, longs + items);
-  }
-  if (data != nullptr) XFree(data);
-  return values;
+  const Property property(display_, window, XInternAtom(display_, name, False), 1 << 20);
+  if (property.data == nullptr || property.format != 32) return {};
+  // Xlib hands 32-bit items over as longs.
+  const long* longs = reinterpret_cast<const long*>(property.data);
+  return std::vector<long>(longs, longs + property.items);
 }
 
 std::vector<std::string> XClient::atomListProperty(Window window, const char* name) {
@@ -167,11 +159,8 @@ bool XClient::hasFocus(Window window) {
   // The focus may sit on the window or on one of its children.
   while (focused != None && focused != PointerRoot && focused != root_) {
     if (focused == window) return true;
-    Window rootReturn, parent = None;
-    Window* list = nullptr;
-    unsigned count = 0;
-    if (XQueryTree(display_, focused, &rootReturn, &parent, &list, &count) == 0) return false;
-    if (list != nullptr) XFree(list);
+    Window parent = None;
+    Children(display_, focused, &parent);
     focused = parent;
   }
   return false;
@@ -182,13 +171,8 @@ void XClient::focus(Window window) {
   // A window manager is asked too, as a pager would ask it: some programs
   // (Windows ones under Wine) take the focus only from the window manager.
   if (!longProperty(root_, "_NET_SUPPORTING_WM_CHECK").empty() && !longProperty(window, "WM_STATE").empty()) {
-    XEvent request{};
-    request.xclient.type = ClientMessage;
-    request.xclient.window = window;
-    request.xclient.message_type = XInternAtom(display_, "_NET_ACTIVE_WINDOW", False);
-    request.xclient.format = 32;
-    request.xclient.data.l[0] = 2;  // from a pager, which the window manager obeys
-    request.xclient.data.l[1] = CurrentTime;
+    // From a pager (source 2), which the window manager obeys.
+    XEvent request = ClientMessageEvent(display_, window, "_NET_ACTIVE_WINDOW", 2);
     XSendEvent(display_, root_, False, SubstructureRedirectMask | SubstructureNotifyMask, &request);
   }
   XSync(display_, False);
@@ -245,13 +229,8 @@ int XClient::widestSince(Window window) {
 }
 
 void XClient::askToClose(Window window) {
-  XEvent message{};
-  message.xclient.type = ClientMessage;
-  message.xclient.window = window;
-  message.xclient.message_type = XInternAtom(display_, "WM_PROTOCOLS", False);
-  message.xclient.format = 32;
-  message.xclient.data.l[0] = static_cast<long>(XInternAtom(display_, "WM_DELETE_WINDOW", False));
-  message.xclient.data.l[1] = CurrentTime;
+  XEvent message = ClientMessageEvent(display_, window, "WM_PROTOCOLS",
+                                      static_cast<long>(XInternAtom(display_, "WM_DELETE_WINDOW", False)));
   XSendEvent(display_, window, False, NoEventMask, &message);
   XSync(display_, False);
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "desktop_painter.h"
+#include "x_connection.h"
 
 namespace deskdig::testing {
 
@@ -28,9 +29,6 @@ struct Point {
 class XClient {
  public:
   explicit XClient(const std::string& display);
-  ~XClient();
-  XClient(const XClient&) = delete;
-  XClient& operator=(const XClient&) = delete;
 
   Display* display() const { return display_; }
   Window root() const { return root_; }
@@ -80,6 +78,7 @@ class XClient {
   void askToClose(Window window);
 
  private:
+  XConnection connection_;
   Display* display_;
   Window root_;
 };

@@ -5,27 +5,22 @@
 #include <set>
 #include <vector>
 
-#include "headless_game.h"
+#include "dig_scene.h"
 #include "play/digging.h"
 
 namespace deskdig::testing {
 namespace {
 
-// A figure standing on patterned ground that fills the lower part of a sky screen;
-// Z digs at (kHoleX, kHoleY) and the pieces start at S = the corner + (3, 3).
-constexpr int kW = 120, kH = 80, kGroundTop = 50;
-constexpr int kPX = 60, kPY = kGroundTop - 12;
-constexpr int kHoleX = kPX - 6, kHoleY = kPY + 12;
+// Z digs at (kHoleX, kHoleY) in the dig scene and the pieces start at S = the
+// corner + (3, 3).
+constexpr int kHoleX = kLeftHoleX;
 constexpr int kSX = kHoleX + 3, kSY = kHoleY + 3;
 constexpr int kSides[6] = {4, 3, 3, 2, 2, 1};
 
+// The dig scene, started with the figure at (x, y).
 TForm1& StartWithFigureAt(HeadlessGame& g, int x, int y) {
-  PaintPattern(g, 0, kGroundTop, kW, kH - kGroundTop);
-  TForm1& form = g.start();
-  game.playerX = x;
-  game.playerY = y;
-  ParkGoal();
-  return form;
+  PaintPatternedGround(g);
+  return g.startWithFigureAt(x, y);
 }
 
 struct Point {
@@ -39,12 +34,7 @@ Point Drawing(Point start, const DebrisThrow& t, int k) {
 
 // The side x side block of `from` at (sx, sy) put at (x, y), clipped.
 void PutBlock(Picture& to, const Picture& from, int x, int y, int side, int sx, int sy) {
-  for (int r = 0; r < side; ++r) {
-    for (int c = 0; c < side; ++c) {
-      if (x + c < 0 || y + r < 0 || x + c >= kW || y + r >= kH) continue;
-      to[static_cast<std::size_t>(y + r) * kW + x + c] = from[static_cast<std::size_t>(sy + r) * kW + sx + c];
-    }
-  }
+  CopyBlock(to, from, kW, x, y, side, side, sx, sy);
 }
 
 Pixel At(const Picture& picture, int x, int y) { return picture[static_cast<std::size_t>(y) * kW + x]; }
@@ -226,9 +216,8 @@ TEST(Debris, ANewLifeDropsFlyingPiecesAndLeavesTheirSquaresOnTheScreen) {
   for (int slot = 0; slot < kDebrisSlots; ++slot) ASSERT_EQ(game.debrisLife[slot], 0) << "slot " << slot;
   g.tick(8);
   // Around the hole nothing is erased or drawn again.
-  for (int y = 20; y < kH; ++y) {
-    for (int x = 0; x < 45; ++x) ASSERT_EQ(g.screen().at(x, y), At(flying, x, y)) << x << "," << y;
-  }
+  const Box around{0, 20, 45, kH - 20};
+  ASSERT_TRUE(SamePicture(PartOf(g.screen().pixels(), kW, around), PartOf(flying, kW, around), around.w));
 }
 
 }  // namespace

@@ -5,24 +5,10 @@
 #include <algorithm>
 #include <vector>
 
-#include "headless_game.h"
+#include "dig_scene.h"
 
 namespace deskdig::testing {
 namespace {
-
-// A figure standing on patterned ground that fills the lower part of a sky screen.
-constexpr int kW = 120, kH = 80, kGroundTop = 50;
-constexpr int kPX = 60, kPY = kGroundTop - 12;
-// Where the holes go for a figure at (kPX, kPY).
-constexpr int kLeftHoleX = kPX - 6, kRightHoleX = kPX + 6, kHoleY = kPY + 12;
-
-TForm1& StartWithFigureAt(HeadlessGame& g, int x, int y) {
-  TForm1& form = g.start();
-  game.playerX = x;
-  game.playerY = y;
-  ParkGoal();
-  return form;
-}
 
 std::vector<int> LiveSlots() {
   std::vector<int> live;
@@ -92,7 +78,7 @@ TEST(Digging, TwoProbesDecideWhetherAKeyDigs) {
     g.paint(50, 42, 6, 1, kGround);
     for (Rect r : c.solid) g.paint(r.x, r.y, r.w, r.h, kGround);
     const Picture launch = g.screen().pixels();
-    TForm1& form = StartWithFigureAt(g, 50, 30);
+    TForm1& form = g.startWithFigureAt(50, 30);
     const auto throws = PredictThrows(5, 4);
     std::srand(5);
     if (c.key != 0) g.hold(c.key);
@@ -119,9 +105,9 @@ TEST(Digging, TwoProbesDecideWhetherAKeyDigs) {
 
 TEST(Digging, HoldingZOverFlatGroundDigsOnce) {
   HeadlessGame g(kW, kH);
-  PaintPattern(g, 0, kGroundTop, kW, kH - kGroundTop);
+  PaintPatternedGround(g);
   const Picture launch = g.screen().pixels();
-  TForm1& form = StartWithFigureAt(g, kPX, kPY);
+  TForm1& form = g.startWithFigureAt(kPX, kPY);
   Picture world = launch;
   FillRect(world, kW, kLeftHoleX, kHoleY, 8, 8, kSky);
 
@@ -143,9 +129,9 @@ TEST(Digging, HoldingZOverFlatGroundDigsOnce) {
 TEST(Digging, ZAndXTogetherDigTwoHolesAndThrowEightPiecesInOneTick) {
   for (unsigned seed : {1u, 99u, 31337u}) {
     HeadlessGame g(kW, kH);
-    PaintPattern(g, 0, kGroundTop, kW, kH - kGroundTop);
+    PaintPatternedGround(g);
     const Picture launch = g.screen().pixels();
-    TForm1& form = StartWithFigureAt(g, kPX, kPY);
+    TForm1& form = g.startWithFigureAt(kPX, kPY);
     const auto throws = PredictThrows(seed, 8);
     std::srand(seed);
     g.hold('Z');
@@ -188,7 +174,7 @@ TEST(Digging, HolesAreRoundedOnScreenAndSquareInTheWorldAndClipAtTheBottom) {
     HeadlessGame g(kW, c.height);
     PaintPattern(g, 0, c.groundTop, kW, c.height - c.groundTop);
     const Picture launch = g.screen().pixels();
-    TForm1& form = StartWithFigureAt(g, kPX, c.playerY);
+    TForm1& form = g.startWithFigureAt(kPX, c.playerY);
     OccupySlots(Range(0, kDebrisSlots), 7);
     std::srand(8);
     g.hold('Z');
@@ -212,7 +198,7 @@ TEST(Digging, HolesAreRoundedOnScreenAndSquareInTheWorldAndClipAtTheBottom) {
 TEST(Digging, BelowTheBottomEdgeIsSolidSoTheFigureThereDigsAndThrows) {
   HeadlessGame g(kW, 60);
   const Picture launch = g.screen().pixels();
-  TForm1& form = StartWithFigureAt(g, kPX, 48);
+  TForm1& form = g.startWithFigureAt(kPX, 48);
   g.hold('X');
   g.tick();
   EXPECT_EQ(LiveSlots(), (std::vector<int>{0, 1, 2, 3}));
@@ -221,8 +207,8 @@ TEST(Digging, BelowTheBottomEdgeIsSolidSoTheFigureThereDigsAndThrows) {
 
 TEST(Digging, TheFigureWalksIntoAFreshHoleAndFallsToItsFloor) {
   HeadlessGame g(kW, kH);
-  PaintPattern(g, 0, kGroundTop, kW, kH - kGroundTop);
-  StartWithFigureAt(g, kPX, kPY);
+  PaintPatternedGround(g);
+  g.startWithFigureAt(kPX, kPY);
   g.hold('Z');
   g.tick();
   g.hold('Z', false);
@@ -254,9 +240,9 @@ TEST(Digging, ADigTakesTheLowestFreeSlots) {
   };
   for (const Case& c : cases) {
     HeadlessGame g(kW, kH);
-    PaintPattern(g, 0, kGroundTop, kW, kH - kGroundTop);
+    PaintPatternedGround(g);
     const Picture launch = g.screen().pixels();
-    TForm1& form = StartWithFigureAt(g, kPX, kPY);
+    TForm1& form = g.startWithFigureAt(kPX, kPY);
     OccupySlots(c.live, 3);
     const auto throws = PredictThrows(77, 4);
     std::srand(77);

@@ -14,18 +14,6 @@ namespace {
 
 constexpr Pixel kMarker = 0x00123456u;  // painted over the screen between ticks
 
-TForm1& StartWithGoalAway(HeadlessGame& g) {
-  TForm1& form = g.start();
-  ParkGoal();
-  return form;
-}
-
-void PutPlayer(int x, int y, int frame = 0) {
-  game.playerX = x;
-  game.playerY = y;
-  game.walkFrame = frame;
-}
-
 // The picture with the figure drawn where the player now stands.
 Picture WithFigure(Picture picture, int width) {
   StampFigure(picture, width, game.playerX, game.playerY, kFigureFrames[game.walkFrame]);
@@ -34,9 +22,7 @@ Picture WithFigure(Picture picture, int width) {
 
 // The picture with the player's 6x12 box at (x, y) as it was at launch.
 Picture WithBoxRestored(Picture picture, const Picture& launch, int width, int x, int y) {
-  for (int row = y; row < y + 12; ++row) {
-    for (int col = x; col < x + 6; ++col) picture[row * width + col] = launch[row * width + col];
-  }
+  RestoreBlock(picture, launch, width, x, y, kFigureWidth, kFigureHeight);
   return picture;
 }
 
@@ -49,8 +35,7 @@ TEST(Standing, RepaintsTheFigureInPlaceAndRestoresNothing) {
     HeadlessGame g(40, 40);
     g.paint(0, 30, 40, 10, kGround);
     const Picture launch = g.screen().pixels();
-    StartWithGoalAway(g);
-    PutPlayer(16, 18, c.frame);
+    g.startWithFigureAt(16, 18, c.frame);
     g.hold(VK_DOWN, c.downHeld);
     g.tick();
     EXPECT_TRUE(SamePicture(g.screen().pixels(), WithFigure(launch, 40), 40)) << "frame " << c.frame;
@@ -71,8 +56,7 @@ TEST(Jumping, HeldUpJumpsFromTheFirstTickAndEveryEighteenTicks) {
   HeadlessGame g(40, 60);
   g.paint(0, 40, 40, 20, kGround);
   const Picture launch = g.screen().pixels();
-  StartWithGoalAway(g);
-  PutPlayer(16, 28);
+  g.startWithFigureAt(16, 28);
   g.tick(3);
   ASSERT_EQ(game.playerY, 28);
   g.hold(VK_UP);
@@ -103,8 +87,7 @@ TEST(Jumping, UpDuringAJumpNeitherLengthensNorRaisesIt) {
   for (const Schedule& s : schedules) {
     HeadlessGame g(40, 60);
     g.paint(0, 40, 40, 20, kGround);
-    StartWithGoalAway(g);
-    PutPlayer(16, 28);
+    g.startWithFigureAt(16, 28);
     std::vector<int> heights;
     for (int tick = 1; tick <= 18; ++tick) {
       g.hold(VK_UP, s.upHeld(tick));
@@ -124,8 +107,7 @@ TEST(Jumping, UpIsIgnoredMidJumpEvenWhereTheFeetPassSolidRows) {
   g.paint(0, 40, 40, 20, kGround);
   g.paint(10, 30, 20, 1, kBlack);
   g.paint(10, 24, 20, 1, kBlack);
-  StartWithGoalAway(g);
-  PutPlayer(16, 28);
+  g.startWithFigureAt(16, 28);
   g.hold(VK_UP);
   for (int k = 1; k <= 9; ++k) {
     g.tick();
@@ -142,8 +124,7 @@ TEST(Jumping, UpIsIgnoredMidJumpEvenWhereTheFeetPassSolidRows) {
 TEST(Jumping, UpInMidAirDoesNothingUntilTheFeetAreOnSolidGround) {
   HeadlessGame g(40, 60);
   g.paint(0, 40, 40, 20, kGround);
-  StartWithGoalAway(g);
-  PutPlayer(16, 0);
+  g.startWithFigureAt(16, 0);
   g.hold(VK_UP);
   for (int k = 1; k <= 14; ++k) {
     g.tick();
@@ -182,8 +163,7 @@ TEST(Jumping, CeilingsAndLinesAboveTheHead) {
     g.paint(0, 40, 40, 20, kGround);
     g.paint(c.left, c.top, c.right - c.left + 1, c.bottom - c.top + 1, kBlack);
     const Picture launch = g.screen().pixels();
-    StartWithGoalAway(g);
-    PutPlayer(16, 28);
+    g.startWithFigureAt(16, 28);
     g.hold(VK_UP);
     g.tick();
     g.hold(VK_UP, false);
@@ -219,8 +199,7 @@ TEST(Falling, TwoPixelsATickOntoTheFirstSolidEvenRowUnderTheProbe) {
     g.paint(0, 50, 40, 10, kGround);
     g.paint(c.left, c.top, c.right - c.left + 1, c.bottom - c.top + 1, kBlack);
     const Picture launch = g.screen().pixels();
-    StartWithGoalAway(g);
-    PutPlayer(16, 0);
+    g.startWithFigureAt(16, 0);
     for (int k = 1; k <= 30; ++k) {
       g.tick();
       ASSERT_EQ(game.playerY, std::min(2 * k, c.rest)) << c.what << ", tick " << k;
@@ -246,8 +225,7 @@ TEST(Moving, OnlyTheBoxWhereTheTickBeganIsRestored) {
     HeadlessGame g(60, 40);
     g.paint(0, 30, 60, 10, kGround);
     const Picture launch = g.screen().pixels();
-    StartWithGoalAway(g);
-    PutPlayer(20, c.startY);
+    g.startWithFigureAt(20, c.startY);
     if (c.key != 0) g.hold(c.key);
     g.paint(10, 0, 26, 36, kMarker);  // say, a window opened over the figure
     const Picture marked = g.screen().pixels();
@@ -275,8 +253,7 @@ TEST(Walking, AOnePixelWallStopsTheFigureFromOneSideOnly) {
     g.paint(0, 30, 60, 10, kGround);
     g.paint(c.wall, 0, 1, 30, kBlack);
     const Picture launch = g.screen().pixels();
-    StartWithGoalAway(g);
-    PutPlayer(c.startX, 18);
+    g.startWithFigureAt(c.startX, 18);
     g.hold(c.key);
     for (int k = 1; k <= 10; ++k) {
       g.tick();
@@ -293,8 +270,7 @@ TEST(Walking, LeftAndRightTogetherStepBackAndRestoreTheBox) {
     HeadlessGame g(60, 40);
     g.paint(0, 30, 60, 10, kGround);
     const Picture launch = g.screen().pixels();
-    StartWithGoalAway(g);
-    PutPlayer(20, 18, frame);
+    g.startWithFigureAt(20, 18, frame);
     g.hold(VK_LEFT);
     g.hold(VK_RIGHT);
     g.paint(16, 14, 14, 20, kMarker);
@@ -310,8 +286,7 @@ TEST(Walking, LeftAndRightTogetherStepBackAndRestoreTheBox) {
   g.paint(0, 30, 60, 10, kGround);
   g.paint(24, 24, 1, 1, kBlack);
   const Picture launch = g.screen().pixels();
-  StartWithGoalAway(g);
-  PutPlayer(20, 18);
+  g.startWithFigureAt(20, 18);
   g.hold(VK_LEFT);
   g.hold(VK_RIGHT);
   g.tick();
@@ -342,8 +317,7 @@ TEST(Walking, WhileRisingOrFallingTheSideProbeUsesTheNewHeight) {
     g.paint(0, 40, 40, 20, kGround);
     g.paint(c.solidX, c.solidY, 1, 1, kBlack);
     const Picture launch = g.screen().pixels();
-    StartWithGoalAway(g);
-    PutPlayer(16, c.startY);
+    g.startWithFigureAt(16, c.startY);
     g.hold(VK_UP, c.up);
     g.hold(c.key);
     g.tick();
@@ -362,8 +336,7 @@ TEST(Walking, ABlockedStepMovesNothingAndRestoresNothing) {
     HeadlessGame g(60, 40);
     g.paint(0, 30, 60, 10, kGround);
     g.paint(c.wall, 20, 1, 10, kBlack);
-    StartWithGoalAway(g);
-    PutPlayer(20, 18, 1);
+    g.startWithFigureAt(20, 18, 1);
     g.hold(c.key);
     for (int k = 1; k <= 3; ++k) {
       g.paint(16, 14, 14, 20, kMarker);
@@ -386,8 +359,7 @@ TEST(ScreenEdges, NoStepWhoseProbeLiesOffTheScreen) {
     HeadlessGame g(40, 40);
     g.paint(0, 30, 40, 10, kGround);
     const Picture launch = g.screen().pixels();
-    StartWithGoalAway(g);
-    PutPlayer(c.startX, 18);
+    g.startWithFigureAt(c.startX, 18);
     g.hold(c.key);
     g.tick(5);
     EXPECT_EQ(game.playerX, c.endX) << "from " << c.startX;
@@ -399,8 +371,7 @@ TEST(ScreenEdges, NoStepWhoseProbeLiesOffTheScreen) {
 TEST(ScreenEdges, AnEvenHighScreenHasAFloorAtTheBottom) {
   HeadlessGame g(40, 40);
   const Picture launch = g.screen().pixels();
-  StartWithGoalAway(g);
-  PutPlayer(16, 0);
+  g.startWithFigureAt(16, 0);
   g.tick(14);
   ASSERT_EQ(game.playerY, 28);
   g.tick(5);
@@ -414,8 +385,7 @@ TEST(ScreenEdges, AnEvenHighScreenHasAFloorAtTheBottom) {
 TEST(ScreenEdges, AnOddHighScreenWrapsAFallToTheTopInTheSameTick) {
   HeadlessGame g(40, 41);
   const Picture launch = g.screen().pixels();
-  StartWithGoalAway(g);
-  PutPlayer(16, 0);
+  g.startWithFigureAt(16, 0);
   for (int k = 1; k <= 14; ++k) {
     g.tick();
     ASSERT_EQ(game.playerY, 2 * k);
@@ -432,8 +402,7 @@ TEST(ScreenEdges, AJumpFromTheTopRowIsPutBackInTheSameTick) {
   HeadlessGame g(40, 40);
   g.paint(10, 12, 30, 28, kGround);
   const Picture launch = g.screen().pixels();
-  StartWithGoalAway(g);
-  PutPlayer(16, 0);
+  g.startWithFigureAt(16, 0);
   g.hold(VK_UP);
   for (int k = 1; k <= 3; ++k) {
     g.paint(14, 0, 10, 14, kMarker);
@@ -450,8 +419,7 @@ TEST(NewLife, LeavesTheOldFigureOnTheScreen) {
   HeadlessGame g(60, 40);
   g.paint(0, 30, 60, 10, kGround);
   const Picture launch = g.screen().pixels();
-  TForm1& form = StartWithGoalAway(g);
-  PutPlayer(10, 18);
+  TForm1& form = g.startWithFigureAt(10, 18);
   g.tick();
   const Picture oldFigure = WithFigure(launch, 60);
   form.sucide1Click(nullptr);

@@ -138,9 +138,9 @@ TEST(Lives, BothCommandsEraseTheGoalAtOnce) {
       game.goalY = 64;  // straddles the ground's edge
       g.paint(60, 64, 12, 12, kWhite);
       reset ? form.reset1Click(nullptr) : form.sucide1Click(nullptr);
-      for (int y = 64; y < 76; ++y) {
-        for (int x = 60; x < 72; ++x) ASSERT_EQ(g.screen().at(x, y), launch[y * 200 + x]) << reset << livesLeft;
-      }
+      const Box goal{60, 64, 12, 12};
+      ASSERT_TRUE(SamePicture(PartOf(g.screen().pixels(), 200, goal), PartOf(launch, 200, goal), goal.w))
+          << reset << livesLeft;
     }
   }
 }

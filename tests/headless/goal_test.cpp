@@ -29,13 +29,22 @@ void PutFigureAndGoal(int goalX, int goalY) {
   game.goalY = goalY;
 }
 
-// The painted goal: the 12x12 square at (x, y) without its corner pixels.
-void StampGoal(Picture& picture, int x, int y) {
-  FillRect(picture, kW, x + 1, y, 10, 12, kWhite);
-  FillRect(picture, kW, x, y + 1, 12, 10, kWhite);
-}
-
 bool Within(int a, int b) { return std::abs(a - b) < 12; }
+
+// What the screen shows while the goal at (kGX, kGY) blinks and the figure
+// stands at (kPX, kPY): the goal painted fifteen ticks, erased on the sixteenth.
+class Blink {
+ public:
+  explicit Blink(const Picture& launch) : painted_(launch), erased_(launch) {
+    StampGoal(painted_, kW, kGX, kGY);
+    StampFigure(painted_, kW, kPX, kPY, kFigureFrames[0]);
+    StampFigure(erased_, kW, kPX, kPY, kFigureFrames[0]);
+  }
+  const Picture& onTick(int tick) const { return tick % 16 == 0 ? erased_ : painted_; }
+
+ private:
+  Picture painted_, erased_;
+};
 
 TEST(Goal, IsPaintedFifteenTicksAndErasedOnTheSixteenthShowingTheDarkCorners) {
   HeadlessGame g(kW, kH);
@@ -43,14 +52,11 @@ TEST(Goal, IsPaintedFifteenTicksAndErasedOnTheSixteenthShowingTheDarkCorners) {
   const Picture launch = g.screen().pixels();
   g.start();
   PutFigureAndGoal(kGX, kGY);
-  Picture painted = launch, erased = launch;
-  StampGoal(painted, kGX, kGY);
-  StampFigure(painted, kW, kPX, kPY, kFigureFrames[0]);
-  StampFigure(erased, kW, kPX, kPY, kFigureFrames[0]);
+  const Blink blink(launch);
 
   for (int tick = 1; tick <= 48; ++tick) {
     g.tick();
-    ASSERT_TRUE(SamePicture(g.screen().pixels(), tick % 16 == 0 ? erased : painted, kW)) << "tick " << tick;
+    ASSERT_TRUE(SamePicture(g.screen().pixels(), blink.onTick(tick), kW)) << "tick " << tick;
   }
   for (auto [x, y] : {std::pair{kGX, kGY}, std::pair{kGX + 11, kGY}, std::pair{kGX, kGY + 11},
                       std::pair{kGX + 11, kGY + 11}}) {
@@ -64,17 +70,14 @@ TEST(Goal, TheBlinkRunsOnAcrossLivesAndGames) {
   const Picture launch = g.screen().pixels();
   TForm1& form = g.start();
   PutFigureAndGoal(kGX, kGY);
-  Picture painted = launch, erased = launch;
-  StampGoal(painted, kGX, kGY);
-  StampFigure(painted, kW, kPX, kPY, kFigureFrames[0]);
-  StampFigure(erased, kW, kPX, kPY, kFigureFrames[0]);
+  const Blink blink(launch);
 
   for (int tick = 1; tick <= 40; ++tick) {
     if (tick == 6) form.sucide1Click(nullptr);
     if (tick == 21) form.reset1Click(nullptr);
     if (tick == 6 || tick == 21) PutFigureAndGoal(kGX, kGY);
     g.tick();
-    ASSERT_TRUE(SamePicture(g.screen().pixels(), tick % 16 == 0 ? erased : painted, kW)) << "tick " << tick;
+    ASSERT_TRUE(SamePicture(g.screen().pixels(), blink.onTick(tick), kW)) << "tick " << tick;
   }
 }
 
@@ -142,7 +145,7 @@ TEST(Goal, APickupErasesTheOldSquareAtOnceAndPaintsTheNewOneOnTheNextTick) {
     EXPECT_TRUE(SamePicture(g.screen().pixels(), expected, kW)) << "no goal anywhere on pickup tick " << pickupTick;
 
     g.tick();
-    StampGoal(expected, newX, newY);
+    StampGoal(expected, kW, newX, newY);
     StampFigure(expected, kW, kPX + 2, kPY, kFigureFrames[1]);
     EXPECT_TRUE(SamePicture(g.screen().pixels(), expected, kW)) << "the new goal, the tick after " << pickupTick;
   }

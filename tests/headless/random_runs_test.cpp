@@ -2,7 +2,7 @@
 // A failure names the seed: `soak --seed N --desktops 1` replays it.
 #include <gtest/gtest.h>
 
-#include "soak/random_run.h"
+#include "random_run.h"
 
 namespace deskdig::soak {
 namespace {

@@ -11,18 +11,6 @@ namespace {
 
 constexpr int kW = 80, kH = 40, kGroundTop = 30;
 
-// The painted goal: the 12x12 square at (x, y) without its corner pixels.
-void StampGoal(Picture& picture, int x, int y) {
-  FillRect(picture, kW, x + 1, y, 10, 12, kWhite);
-  FillRect(picture, kW, x, y + 1, 12, 10, kWhite);
-}
-
-void RestoreBox(Picture& picture, const Picture& launch, int x, int y) {
-  for (int row = y; row < y + 12; ++row) {
-    for (int col = x; col < x + 6; ++col) picture[row * kW + col] = launch[row * kW + col];
-  }
-}
-
 // The player's old box overlaps the goal, but the move takes the player just out
 // of the goal's reach: the goal is painted first, and the restore of the old box
 // then cuts the overlap out of it until the next tick.
@@ -54,8 +42,8 @@ TEST(TickOrder, TheOldBoxIsRestoredAfterTheGoalIsPainted) {
     ASSERT_EQ(game.score, 0) << c.what << ": the goal stays out of reach";
 
     Picture expected = launch;
-    StampGoal(expected, c.goalX, c.goalY);
-    RestoreBox(expected, launch, c.startX, c.startY);
+    StampGoal(expected, kW, c.goalX, c.goalY);
+    RestoreBlock(expected, launch, kW, c.startX, c.startY, kFigureWidth, kFigureHeight);
     StampFigure(expected, kW, c.endX, c.endY, kFigureFrames[game.walkFrame]);
     EXPECT_TRUE(SamePicture(g.screen().pixels(), expected, kW)) << c.what;
   }
@@ -105,10 +93,7 @@ TEST(TickOrder, TheDigsComeBeforeTheVerticalWrap) {
   for (const Case& c : cases) {
     HeadlessGame g(60, c.height);
     g.paint(20, c.lineY, 20, 1, kGround);
-    g.start();
-    ParkGoal();
-    game.playerX = 30;
-    game.playerY = c.startY;
+    g.startWithFigureAt(30, c.startY);
     if (c.key != 0) g.hold(c.key);
     g.hold('Z');
     g.tick();
@@ -135,10 +120,7 @@ TEST(TickOrder, ANewLifeInTheMiddleOfAJumpEndsIt) {
   for (const Case& c : {Case{"reset", &TForm1::reset1Click}, Case{"suicide", &TForm1::sucide1Click}}) {
     HeadlessGame g(60, 60);
     g.paint(0, 48, 60, 12, kGround);
-    TForm1& form = g.start();
-    ParkGoal();
-    game.playerX = 10;
-    game.playerY = 36;
+    TForm1& form = g.startWithFigureAt(10, 36);
     g.hold(VK_UP);
     g.tick(3);
     g.hold(VK_UP, false);

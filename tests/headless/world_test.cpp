@@ -1,6 +1,10 @@
 // The world snapshot, the background colour, pixel reads, holes and restores.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <utility>
+#include <vector>
+
 #include "headless_game.h"
 #include "world/world_surfaces.h"
 
@@ -21,9 +25,7 @@ TEST(World, SnapshotIsTheScreenAtStart) {
   PaintDesktop(g);
   const auto before = g.screen().pixels();
   TForm1& form = g.start();
-  for (int y = 0; y < 80; ++y) {
-    for (int x = 0; x < 80; ++x) ASSERT_EQ(WorldPixel(form, x, y), before[y * 80 + x]) << x << "," << y;
-  }
+  ASSERT_TRUE(SamePicture(WorldPicture(form), before, 80));
   EXPECT_EQ(g.screen().pixels(), before) << "starting the game draws nothing";
 }
 
@@ -106,14 +108,11 @@ TEST(World, RestoreFromWorldPaintsTheLaunchPictureBack) {
   PaintDesktop(g);
   const auto launch = g.screen().pixels();
   TForm1& form = g.start();
-  g.paint(0, 0, 80, 80, 0x00123456);  // a window opened over everything since
+  g.paint(0, 0, 80, 80, kMarker);  // a window opened over everything since
   RestoreFromWorld(form, 5, 5, 40, 30);
-  for (int y = 0; y < 80; ++y) {
-    for (int x = 0; x < 80; ++x) {
-      const bool restored = x >= 5 && x < 45 && y >= 5 && y < 35;
-      ASSERT_EQ(g.screen().at(x, y), restored ? launch[y * 80 + x] : 0x00123456u) << x << "," << y;
-    }
-  }
+  Picture expected(80 * 80, kMarker);
+  RestoreBlock(expected, launch, 80, 5, 5, 40, 30);
+  ASSERT_TRUE(SamePicture(g.screen().pixels(), expected, 80));
 }
 
 TEST(World, HoleBrushHoldsTheBackgroundPixelBitForBit) {
@@ -166,29 +165,30 @@ class NotingScreen : public HeadlessScreen {
 // to 256x4 then, only at the first dig, and white until its tiles are written.
 TEST(World, TheDebrisSheetIsMadeOnlyAtTheFirstDig) {
   using Sizes = std::vector<std::pair<int, int>>;
-  NotingScreen screen(40, 40, kSky);
-  screen.pixels().fill(0, 30, 40, 10, kGround);
-  GameOnScreen session(screen);
-  TForm1& form = session.start();
+  auto noting = std::make_unique<NotingScreen>(40, 40, kSky);
+  const NotingScreen& screen = *noting;
+  HeadlessGame g(std::move(noting));
+  g.paint(0, 30, 40, 10, kGround);
+  TForm1& form = g.start();
   ParkGoal();
   EXPECT_EQ(screen.made, (Sizes{{40, 40}, {8, 8}}));
 
   game.playerX = 16;
   game.playerY = 18;
-  SetKeyHeld(VK_LEFT, true);  // walk, jump and fall: no dig yet
-  SetKeyHeld(VK_UP, true);
-  for (int i = 0; i < 20; ++i) form.Timer1Timer(nullptr);
-  SetKeyHeld(VK_LEFT, false);
-  SetKeyHeld(VK_UP, false);
-  for (int i = 0; i < 20; ++i) form.Timer1Timer(nullptr);
+  g.hold(VK_LEFT);  // walk, jump and fall: no dig yet
+  g.hold(VK_UP);
+  g.tick(20);
+  g.hold(VK_LEFT, false);
+  g.hold(VK_UP, false);
+  g.tick(20);
   form.reset1Click(nullptr);
   ParkGoal();
   EXPECT_EQ(screen.made, (Sizes{{40, 40}, {8, 8}})) << "nor after a new game";
 
   game.playerX = 16;
   game.playerY = 18;
-  SetKeyHeld('Z', true);
-  form.Timer1Timer(nullptr);
+  g.hold('Z');
+  g.tick();
   ASSERT_NE(game.debrisLife[0], 0) << "dug";
   EXPECT_EQ(screen.made.back(), (std::pair{256, 4}));
   EXPECT_EQ(form.Image2->Canvas()->Pixels(255, 3), kWhite) << "a tile no piece has written";

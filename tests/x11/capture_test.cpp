@@ -3,13 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <vector>
 
-#include "desktop_painter.h"
+#include "pictures.h"
 #include "test_desktop.h"
 #include "world/world_surfaces.h"
 #include "x11_game.h"
-#include "xvfb_server.h"
 
 namespace deskdig::testing {
 namespace {
@@ -28,27 +26,17 @@ TEST_P(X11Capture, SnapshotEqualsTheDesktopTheServerShows) {
   const CaptureCase& c = GetParam();
   XvfbOptions options = DesktopServer(c.depth);
   if (!c.serverOffersShm) options.extraArguments = {"-extension", "MIT-SHM"};
-  XvfbServer server(options);
-  DesktopPainter painter(server.display());
-  PaintTestDesktop(painter);
-  const std::vector<Pixel> shown = painter.readScreen();
+  TestDesktopServer desktop(options);
+  const Picture shown = desktop.painter.readScreen();
   // The independent read agrees with what was painted, so it can judge the game's.
-  for (int y = 0; y < kDesktopHeight; ++y) {
-    for (int x = 0; x < kDesktopWidth; ++x) {
-      ASSERT_EQ(shown[y * kDesktopWidth + x], DesktopColourAt(x, y)) << x << "," << y;
-    }
-  }
+  ASSERT_TRUE(SamePicture(shown, PictureOf(kDesktopWidth, kDesktopHeight, DesktopColourAt), kDesktopWidth));
 
-  X11Screen screen({.displayName = server.display().c_str(), .useShm = c.useShm, .lazyReads = c.lazy});
+  X11Screen screen({.displayName = desktop.server.display().c_str(), .useShm = c.useShm, .lazyReads = c.lazy});
   EXPECT_EQ(screen.readsThroughShm(), c.useShm && c.serverOffersShm);
   X11Game session(screen);
   TForm1& form = session.start();
 
-  for (int y = 0; y < kDesktopHeight; ++y) {
-    for (int x = 0; x < kDesktopWidth; ++x) {
-      ASSERT_EQ(WorldPixel(form, x, y), shown[y * kDesktopWidth + x]) << x << "," << y;
-    }
-  }
+  ASSERT_TRUE(SamePicture(WorldPicture(form), shown, kDesktopWidth));
   EXPECT_EQ(game.backgroundColor, kSky);
   for (auto [x, y] : {std::pair{-1, 0}, {0, -1}, {kDesktopWidth, 0}, {0, kDesktopHeight}}) {
     EXPECT_EQ(WorldPixel(form, x, y), CLR_INVALID) << x << "," << y;
@@ -71,22 +59,16 @@ INSTANTIATE_TEST_SUITE_P(Formats, X11Capture,
 // XGetImage, capture the same desktop and read it pixel for pixel alike.
 TEST(X11CaptureReadPaths, SharedMemoryAndGetImageReadTheSamePixels) {
   for (int depth : {24, 16}) {
-    XvfbServer server(DesktopServer(depth));
-    DesktopPainter painter(server.display());
-    PaintTestDesktop(painter);
-    X11Screen shared({.displayName = server.display().c_str(), .useShm = true});
-    X11Screen plain({.displayName = server.display().c_str(), .useShm = false});
+    TestDesktopServer desktop(DesktopServer(depth));
+    X11Screen shared({.displayName = desktop.server.display().c_str(), .useShm = true});
+    X11Screen plain({.displayName = desktop.server.display().c_str(), .useShm = false});
     ASSERT_TRUE(shared.readsThroughShm());
     ASSERT_FALSE(plain.readsThroughShm());
     auto a = shared.createSurface(kDesktopWidth, kDesktopHeight);
     auto b = plain.createSurface(kDesktopWidth, kDesktopHeight);
     shared.copy(*a, 0, 0, kDesktopWidth, kDesktopHeight, shared.screen(), 0, 0);
     plain.copy(*b, 0, 0, kDesktopWidth, kDesktopHeight, plain.screen(), 0, 0);
-    int differing = 0;
-    for (int y = 0; y < kDesktopHeight; ++y) {
-      for (int x = 0; x < kDesktopWidth; ++x) differing += shared.pixel(*a, x, y) != plain.pixel(*b, x, y);
-    }
-    EXPECT_EQ(differing, 0) << "depth " << depth;
+    EXPECT_TRUE(SamePicture(BitmapPicture(shared, *a), BitmapPicture(plain, *b), kDesktopWidth)) << "depth " << depth;
     EXPECT_EQ(shared.pixel(*a, kButtonBox.x, kButtonBox.y), kButton) << "depth " << depth;
   }
 }

@@ -2,69 +2,59 @@
 // off-screen bitmaps staying equal to the server's pixmaps.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <random>
-#include <vector>
 
-#include "desktop_painter.h"
+#include "pictures.h"
 #include "test_desktop.h"
 #include "world/world_surfaces.h"
 #include "x11_game.h"
-#include "xvfb_server.h"
 
 namespace deskdig::testing {
 namespace {
 
 class X11Drawing : public ::testing::Test {
  protected:
-  X11Drawing() : painter(server.display()) { PaintTestDesktop(painter); }
-
-  XvfbServer server{DesktopServer()};
-  DesktopPainter painter;
+  TestDesktopServer desktop;
+  XvfbServer& server = desktop.server;
+  DesktopPainter& painter = desktop.painter;
 };
 
 TEST_F(X11Drawing, WhiteFillShowsOverAMappedWindow) {
   X11Screen screen({.displayName = server.display().c_str()});
   X11Game session(screen);
   session.start();
-  const std::vector<Pixel> before = painter.readScreen();
+  const Picture before = painter.readScreen();
   // Across the window's edge and its button: drawn over both, and over the root.
-  const Box fill{kWindowBox.x - 5, kButtonBox.y + 4, 30, 12};
-  PatBlt(GetDC(nullptr), fill.x, fill.y, fill.w, fill.h, WHITENESS);
+  const Box fill = kFillAcrossWindowEdge;
+  PaintWhite(fill);
   screen.flush();
   session.sync();
-  const std::vector<Pixel> after = painter.readScreen();
-  for (int y = 0; y < kDesktopHeight; ++y) {
-    for (int x = 0; x < kDesktopWidth; ++x) {
-      const std::size_t i = static_cast<std::size_t>(y) * kDesktopWidth + x;
-      ASSERT_EQ(after[i], fill.contains(x, y) ? kWhite : before[i]) << x << "," << y;
-    }
-  }
+  Picture expected = before;
+  FillRect(expected, kDesktopWidth, fill.x, fill.y, fill.w, fill.h, kWhite);
+  ASSERT_TRUE(SamePicture(painter.readScreen(), expected, kDesktopWidth));
 }
 
 TEST_F(X11Drawing, RestoreFromWorldPaintsTheLaunchPictureBack) {
   X11Screen screen({.displayName = server.display().c_str()});
   X11Game session(screen);
   TForm1& form = session.start();
-  const std::vector<Pixel> launch = painter.readScreen();
+  const Picture launch = painter.readScreen();
   // After the start a new window opens over the old one and the root is painted.
-  const Box newWindow{20, 30, 120, 80};
+  const Box newWindow = kLateWindowBox;
   painter.mapWindow(newWindow, kShadow, {0, 0, 10, 10}, kGround);
   painter.fillRoot({150, 0, 53, 151}, kGround);
-  const Box restored{25, 35, 160, 40};
+  const Box restored = kRestoredBox;
   RestoreFromWorld(form, restored.x, restored.y, restored.w, restored.h);
   screen.flush();
   session.sync();
-  const std::vector<Pixel> after = painter.readScreen();
-  for (int y = 0; y < kDesktopHeight; ++y) {
-    for (int x = 0; x < kDesktopWidth; ++x) {
-      const std::size_t i = static_cast<std::size_t>(y) * kDesktopWidth + x;
-      if (restored.contains(x, y)) {
-        ASSERT_EQ(after[i], launch[i]) << x << "," << y;
-      } else if (newWindow.contains(x, y)) {
-        ASSERT_EQ(after[i], newWindow.x + 10 > x && newWindow.y + 10 > y ? kGround : kShadow) << x << "," << y;
-      }
-    }
-  }
+  // The restored area shows the launch picture, the rest of the new window its
+  // own colours; the rest of the root is not looked at.
+  ASSERT_TRUE(MatchesPicture(painter.readScreen(), kDesktopWidth, [&](int x, int y) -> std::optional<Pixel> {
+    if (restored.contains(x, y)) return launch[static_cast<std::size_t>(y) * kDesktopWidth + x];
+    if (newWindow.contains(x, y)) return newWindow.x + 10 > x && newWindow.y + 10 > y ? kGround : kShadow;
+    return std::nullopt;
+  }));
 }
 
 // Random copies (overlapping ones within a bitmap among them), fills, captures of
@@ -127,21 +117,12 @@ TEST_P(X11BitmapCopies, ClientCopiesStayEqualToTheServersPixmaps) {
     if (step % 100 == 99 || step == 399) {
       // Each bitmap shown on the screen, read by the painter, against its client copy.
       for (Surface* bitmap : bitmaps) {
-        std::vector<Pixel> client;
-        for (int py = 0; py < bitmap->height(); ++py) {
-          for (int px = 0; px < bitmap->width(); ++px) client.push_back(screen.pixel(*bitmap, px, py));
-        }
-        screen.copy(screen.screen(), 0, 0, bitmap->width(), bitmap->height(), *bitmap, 0, 0);
+        const Picture client = BitmapPicture(screen, *bitmap);
+        const Box shownAt{0, 0, bitmap->width(), bitmap->height()};
+        screen.copy(screen.screen(), 0, 0, shownAt.w, shownAt.h, *bitmap, 0, 0);
         XSync(static_cast<Display*>(screen.display()), False);
-        const std::vector<Pixel> shown = painter.readScreen();
-        for (int py = 0; py < bitmap->height(); ++py) {
-          for (int px = 0; px < bitmap->width(); ++px) {
-            const auto row = static_cast<std::size_t>(py);
-            ASSERT_EQ(client[row * bitmap->width() + px], shown[row * W + px])
-                << "bitmap " << bitmap->width() << "x" << bitmap->height() << " at " << px << "," << py << ", step "
-                << step;
-          }
-        }
+        ASSERT_TRUE(SamePicture(client, PartOf(painter.readScreen(), W, shownAt), shownAt.w))
+            << "bitmap " << shownAt.w << "x" << shownAt.h << ", step " << step;
       }
     }
   }

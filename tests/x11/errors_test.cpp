@@ -6,11 +6,11 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
-#include <optional>
 #include <string>
 
 #include "desktop_painter.h"
 #include "platform/x11/x11_screen.h"
+#include "scoped_environment.h"
 #include "xvfb_server.h"
 #include "xwayland_server.h"
 
@@ -18,29 +18,6 @@ namespace deskdig::testing {
 namespace {
 
 const std::string kUnreadable = " (the X server refused to read the root window: BadMatch; XWayland does not allow it)";
-
-// DISPLAY as a test needs it, put back afterwards.
-class ScopedDisplayVariable {
- public:
-  explicit ScopedDisplayVariable(const char* value) {
-    if (const char* old = std::getenv("DISPLAY")) saved_ = old;
-    if (value != nullptr) {
-      setenv("DISPLAY", value, 1);
-    } else {
-      unsetenv("DISPLAY");
-    }
-  }
-  ~ScopedDisplayVariable() {
-    if (saved_) {
-      setenv("DISPLAY", saved_->c_str(), 1);
-    } else {
-      unsetenv("DISPLAY");
-    }
-  }
-
- private:
-  std::optional<std::string> saved_;
-};
 
 // A display number no server here uses: neither its socket nor its lock file exists.
 std::string UnusedDisplay() {
@@ -92,7 +69,7 @@ TEST(X11Errors, UnusableDisplaysAreRefusedWithOneClearLine) {
        "cannot use X display " + paletteServer.display() + ": its default visual is not TrueColor (depth 8)"},
   };
   for (const Case& c : cases) {
-    const ScopedDisplayVariable display(c.displayVariable);
+    const ScopedEnvironmentVariable display("DISPLAY", c.displayVariable);
     const std::string refusal = RefusalOf(c.options);
     EXPECT_EQ(refusal, c.expected) << c.name;
     EXPECT_EQ(refusal.find('\n'), std::string::npos) << c.name;
@@ -100,7 +77,7 @@ TEST(X11Errors, UnusableDisplaysAreRefusedWithOneClearLine) {
   // Nothing was left behind: the same server, read normally, is taken.
   EXPECT_EQ(RefusalOf({.displayName = server.display().c_str()}), "");
   {
-    const ScopedDisplayVariable display(server.display().c_str());
+    const ScopedEnvironmentVariable display("DISPLAY", server.display().c_str());
     EXPECT_EQ(RefusalOf({}), "") << "DISPLAY names the server when no name is given";
   }
 }

@@ -7,21 +7,17 @@
 
 #include <X11/Xlib.h>
 
-#include "desktop_painter.h"
 #include "play/debris.h"
 #include "test_desktop.h"
 #include "world/world_surfaces.h"
 #include "x11_game.h"
-#include "xvfb_server.h"
 
 namespace deskdig::testing {
 namespace {
 
 TEST(X11RoundTrips, SteadyPlayWaitsForNoReply) {
-  XvfbServer server(DesktopServer());
-  DesktopPainter painter(server.display());
-  PaintTestDesktop(painter);
-  X11Screen screen({.displayName = server.display().c_str()});
+  TestDesktopServer desktop;
+  X11Screen screen({.displayName = desktop.server.display().c_str()});
   X11Game session(screen);
   TForm1& form = session.start();
   Display* dpy = session.display();
@@ -34,9 +30,7 @@ TEST(X11RoundTrips, SteadyPlayWaitsForNoReply) {
   ASSERT_EQ(game.playerY, standing) << "the player has landed";
   // The frames below work in this area; read once, it is known from then on.
   const Box area{60, 80, 80, 40};
-  for (int y = area.y; y < area.y + area.h; ++y) {
-    for (int x = area.x; x < area.x + area.w; ++x) WorldPixel(form, x, y);
-  }
+  ReadWorldArea(form, area);
   form.Image2->Canvas();  // the debris sheet, made at the first dig
 
   const unsigned long repliesBefore = LastKnownRequestProcessed(dpy);

@@ -4,18 +4,14 @@
 #include <X11/Xlib.h>
 #include <signal.h>
 
-#include <optional>
+#include <string>
+#include <tuple>
 
+#include "x_connection.h"
 #include "xvfb_server.h"
 
 namespace deskdig::testing {
 namespace {
-
-bool Accepts(const std::string& display) {
-  Display* d = XOpenDisplay(display.c_str());
-  if (d != nullptr) XCloseDisplay(d);
-  return d != nullptr;
-}
 
 TEST(X11XvfbServer, ServersSideBySideHaveTheirOwnDisplaySizeAndDepth) {
   XvfbServer wide({.width = 320, .height = 200, .depth = 24});
@@ -44,7 +40,7 @@ TEST(X11XvfbServer, WindowManagerAndClientsEndWithTheServer) {
     client = server.spawn({"sleep", "60"}).pid();
     ASSERT_GT(client, 0);
   }
-  EXPECT_FALSE(Accepts(display));
+  EXPECT_FALSE(AcceptsConnections(display));
   EXPECT_NE(kill(client, 0), 0) << "the spawned program was stopped";
 }
 

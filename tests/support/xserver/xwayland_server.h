@@ -5,6 +5,7 @@
 #include <string>
 
 #include "child_process.h"
+#include "files.h"
 
 namespace deskdig::testing {
 
@@ -15,7 +16,6 @@ class XwaylandServer {
 
   // Throws std::runtime_error (with weston's log) when XWayland does not come up.
   XwaylandServer();
-  ~XwaylandServer();
   XwaylandServer(const XwaylandServer&) = delete;
   XwaylandServer& operator=(const XwaylandServer&) = delete;
 
@@ -25,7 +25,8 @@ class XwaylandServer {
   void start();
   std::string log() const;
 
-  std::string runtimeDir_;
+  // Gone in the reverse order: weston (and XWayland with it), then its directory.
+  TemporaryDirectory runtimeDir_;
   std::string display_;
   ChildProcess weston_;
 };

@@ -1,14 +1,11 @@
 #include "xwayland_server.h"
 
-#include <X11/Xlib.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
 #include <regex>
-#include <sstream>
 #include <stdexcept>
+
+#include "x_connection.h"
 
 namespace deskdig::testing {
 
@@ -20,29 +17,19 @@ std::string XwaylandServer::Missing() {
   return missing.empty() ? "" : missing + " not installed (apt-get install weston xwayland)";
 }
 
-XwaylandServer::XwaylandServer() {
-  char dir[] = "/tmp/deskdig-weston-XXXXXX";  // mkdtemp makes it 0700, as Wayland wants
-  if (mkdtemp(dir) == nullptr) throw std::runtime_error("cannot make a runtime directory for weston");
-  runtimeDir_ = dir;
+// The runtime directory is 0700, as Wayland wants.
+XwaylandServer::XwaylandServer() : runtimeDir_("/tmp/deskdig-weston-XXXXXX") {
   // XWayland's socket goes there; a fresh machine may not have the directory yet.
   if (mkdir("/tmp/.X11-unix", 01777) == 0) chmod("/tmp/.X11-unix", 01777);  // past the umask
-
-  try {
-    start();
-  } catch (...) {
-    weston_.stop();
-    std::error_code ignored;
-    std::filesystem::remove_all(runtimeDir_, ignored);
-    throw;
-  }
+  start();
 }
 
 void XwaylandServer::start() {
   weston_ = ChildProcess({"weston", "--backend=headless-backend.so", "--xwayland", "--no-config",
                           "--socket=wayland-deskdig", "--width=320", "--height=240",
-                          "--log=" + runtimeDir_ + "/weston.log"},
-                         {.environment = {{"XDG_RUNTIME_DIR", runtimeDir_}},
-                          .outputFile = runtimeDir_ + "/weston.out"});
+                          "--log=" + runtimeDir_.path() + "/weston.log"},
+                         {.environment = {{"XDG_RUNTIME_DIR", runtimeDir_.path()}},
+                          .outputFile = runtimeDir_.path() + "/weston.out"});
   const std::regex listening("xserver listening on display (:[0-9]+)");
   const bool ready = WaitFor(std::chrono::milliseconds(15000), [&] {
     std::smatch match;
@@ -53,27 +40,12 @@ void XwaylandServer::start() {
   });
   if (!ready || display_.empty()) throw std::runtime_error("weston started no XWayland: " + log());
   // XWayland itself starts at the first connection.
-  const bool connects = WaitFor(std::chrono::milliseconds(15000), [&] {
-    Display* d = XOpenDisplay(display_.c_str());
-    if (d != nullptr) XCloseDisplay(d);
-    return d != nullptr;
-  });
+  const bool connects = WaitFor(std::chrono::milliseconds(15000), [&] { return AcceptsConnections(display_); });
   if (!connects) throw std::runtime_error("XWayland on " + display_ + " accepts no connection: " + log());
 }
 
-XwaylandServer::~XwaylandServer() {
-  weston_.stop();
-  std::error_code ignored;
-  std::filesystem::remove_all(runtimeDir_, ignored);
-}
-
 std::string XwaylandServer::log() const {
-  std::ostringstream text;
-  for (const char* name : {"/weston.log", "/weston.out"}) {
-    std::ifstream in(runtimeDir_ + name);
-    text << in.rdbuf();
-  }
-  return text.str();
+  return ReadFile(runtimeDir_.path() + "/weston.log") + ReadFile(runtimeDir_.path() + "/weston.out");
 }
 
 }  // namespace deskdig::testing

@@ -26,21 +26,38 @@ std::uint32_t Channel8(unsigned long raw, unsigned long mask) {
 
 }  // namespace
 
-Pixel ToPixel(unsigned long raw, const Visual& visual) {
-  return Channel8(raw, visual.red_mask) | Channel8(raw, visual.green_mask) << 8 | Channel8(raw, visual.blue_mask) << 16;
+Pixel PixelFromMasks(unsigned long raw, unsigned long redMask, unsigned long greenMask, unsigned long blueMask) {
+  return Channel8(raw, redMask) | Channel8(raw, greenMask) << 8 | Channel8(raw, blueMask) << 16;
 }
 
-DesktopPainter::DesktopPainter(const std::string& display) : display_(XOpenDisplay(display.c_str())) {
-  if (display_ == nullptr) throw std::runtime_error("the painter cannot connect to " + display);
+Picture ReadPixels(Display* display, Drawable window, const Box& box) {
+  XImage* image = XGetImage(display, window, box.x, box.y, static_cast<unsigned>(box.w), static_cast<unsigned>(box.h),
+                            AllPlanes, ZPixmap);
+  if (image == nullptr) throw std::runtime_error("cannot read the screen");
+  const Visual& visual = *DefaultVisual(display, DefaultScreen(display));
+  Picture pixels = PictureOf(box.w, box.h, [&](int x, int y) { return ToPixel(XGetPixel(image, x, y), visual); });
+  XDestroyImage(image);
+  return pixels;
+}
+
+Window CreateUnmanagedWindow(Display* display, const Box& where, unsigned long background, long events) {
+  XSetWindowAttributes attributes{};
+  attributes.override_redirect = True;
+  attributes.background_pixel = background;
+  attributes.event_mask = events;
+  return XCreateWindow(display, DefaultRootWindow(display), where.x, where.y, static_cast<unsigned>(where.w),
+                       static_cast<unsigned>(where.h), 0, CopyFromParent, InputOutput, CopyFromParent,
+                       CWOverrideRedirect | CWBackPixel | CWEventMask, &attributes);
+}
+
+DesktopPainter::DesktopPainter(const std::string& display)
+    : connection_(display, "the painter"), display_(connection_.get()) {
   screen_ = DefaultScreen(display_);
   root_ = RootWindow(display_, screen_);
   gc_ = XCreateGC(display_, root_, 0, nullptr);
 }
 
-DesktopPainter::~DesktopPainter() {
-  XFreeGC(display_, gc_);
-  XCloseDisplay(display_);
-}
+DesktopPainter::~DesktopPainter() { XFreeGC(display_, gc_); }
 
 int DesktopPainter::width() const { return DisplayWidth(display_, screen_); }
 int DesktopPainter::height() const { return DisplayHeight(display_, screen_); }
@@ -86,12 +103,8 @@ void DesktopPainter::fillRoot(const Box& box, Pixel colour) {
 }
 
 Window DesktopPainter::mapWindow(const Box& where, Pixel background, const Box& inner, Pixel innerColour) {
-  XSetWindowAttributes attributes{};
-  attributes.override_redirect = True;  // placed where asked, with or without a window manager
-  attributes.background_pixel = pixelOf(background);
-  const Window window = XCreateWindow(display_, root_, where.x, where.y, static_cast<unsigned>(where.w),
-                                      static_cast<unsigned>(where.h), 0, CopyFromParent, InputOutput, CopyFromParent,
-                                      CWOverrideRedirect | CWBackPixel, &attributes);
+  // Placed where asked, with or without a window manager.
+  const Window window = CreateUnmanagedWindow(display_, where, pixelOf(background));
   XMapWindow(display_, window);
   // Requests run in order: the window is viewable when this fill arrives.
   XSetForeground(display_, gc_, pixelOf(innerColour));
@@ -107,21 +120,9 @@ Window DesktopPainter::unmappedWindow() {
   return window;
 }
 
-std::vector<Pixel> DesktopPainter::readScreen() {
+Picture DesktopPainter::readScreen() {
   XSync(display_, False);
-  XImage* image = XGetImage(display_, root_, 0, 0, static_cast<unsigned>(width()), static_cast<unsigned>(height()),
-                            AllPlanes, ZPixmap);
-  if (image == nullptr) throw std::runtime_error("the painter cannot read the screen");
-  const Visual* visual = DefaultVisual(display_, screen_);
-  std::vector<Pixel> pixels;
-  pixels.reserve(static_cast<std::size_t>(width()) * height());
-  for (int y = 0; y < height(); ++y) {
-    for (int x = 0; x < width(); ++x) {
-      pixels.push_back(ToPixel(XGetPixel(image, x, y), *visual));
-    }
-  }
-  XDestroyImage(image);
-  return pixels;
+  return ReadPixels(display_, root_, {0, 0, width(), height()});
 }
 
 }  // namespace deskdig::testing

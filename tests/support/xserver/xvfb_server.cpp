@@ -6,21 +6,12 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
+
+#include "x_connection.h"
 
 namespace deskdig::testing {
 namespace {
-
-std::string MakeLogFile() {
-  char path[] = "/tmp/deskdig-xvfb-XXXXXX";
-  const int fd = mkstemp(path);
-  if (fd < 0) throw std::runtime_error("cannot make a log file for Xvfb");
-  close(fd);
-  return path;
-}
 
 // Reads the display number Xvfb writes once it is ready, or "" at the deadline or
 // when Xvfb closes the pipe (it failed).
@@ -40,16 +31,9 @@ std::string ReadDisplayNumber(int fd, std::chrono::milliseconds deadline) {
   }
 }
 
-bool Connects(const std::string& display) {
-  Display* d = XOpenDisplay(display.c_str());
-  if (d == nullptr) return false;
-  XCloseDisplay(d);
-  return true;
-}
-
 }  // namespace
 
-XvfbServer::XvfbServer(const XvfbOptions& options) : options_(options), logFile_(MakeLogFile()) {
+XvfbServer::XvfbServer(const XvfbOptions& options) : options_(options), logFile_("/tmp/deskdig-xvfb-XXXXXX") {
   int pipeFds[2];
   if (pipe2(pipeFds, O_CLOEXEC) != 0) throw std::runtime_error("cannot make a pipe for Xvfb");
   std::vector<std::string> argv = {"Xvfb",
@@ -64,7 +48,7 @@ XvfbServer::XvfbServer(const XvfbOptions& options) : options_(options), logFile_
                                    "-noreset"};
   argv.insert(argv.end(), options.extraArguments.begin(), options.extraArguments.end());
   try {
-    server_ = ChildProcess(argv, {.outputFile = logFile_, .inheritedFd = pipeFds[1]});
+    server_ = ChildProcess(argv, {.outputFile = logFile_.path(), .inheritedFd = pipeFds[1]});
   } catch (...) {
     close(pipeFds[0]);
     close(pipeFds[1]);
@@ -75,7 +59,7 @@ XvfbServer::XvfbServer(const XvfbOptions& options) : options_(options), logFile_
   close(pipeFds[0]);
   if (number.empty()) throw std::runtime_error("Xvfb did not come up: " + log());
   display_ = ":" + number;
-  if (!WaitFor(options.deadline, [this] { return Connects(display_); })) {
+  if (!WaitFor(options.deadline, [this] { return AcceptsConnections(display_); })) {
     throw std::runtime_error("Xvfb on " + display_ + " accepts no connection: " + log());
   }
   if (options.windowManager) startWindowManager();
@@ -85,7 +69,6 @@ XvfbServer::~XvfbServer() {
   // Clients first, so none of them sees its server vanish.
   for (auto it = clients_.rbegin(); it != clients_.rend(); ++it) (*it)->stop();
   server_.stop();
-  std::remove(logFile_.c_str());
 }
 
 ChildProcess& XvfbServer::spawn(const std::vector<std::string>& argv, ChildProcess::Options options) {
@@ -123,13 +106,15 @@ bool FramesNewWindows(Display* d) {
 }  // namespace
 
 void XvfbServer::startWindowManager() {
-  ChildProcess& openbox = spawn({"openbox", "--sm-disable"}, {.outputFile = logFile_});
-  Display* d = XOpenDisplay(display_.c_str());
-  if (d == nullptr) throw std::runtime_error("cannot connect to " + display_ + " to wait for openbox");
-  const Atom selection = XInternAtom(d, "WM_S0", False);
-  const bool managing = WaitFor(options_.deadline, [&] { return XGetSelectionOwner(d, selection) != None; }) &&
-                        FramesNewWindows(d);
-  XCloseDisplay(d);
+  ChildProcess& openbox = spawn({"openbox", "--sm-disable"}, {.outputFile = logFile_.path()});
+  bool managing = false;
+  {
+    const XConnection connection(display_, "the wait for openbox");
+    Display* d = connection.get();
+    const Atom selection = XInternAtom(d, "WM_S0", False);
+    managing = WaitFor(options_.deadline, [&] { return XGetSelectionOwner(d, selection) != None; }) &&
+               FramesNewWindows(d);
+  }
   if (!managing) {
     openbox.stop();
     throw std::runtime_error("openbox did not start managing " + display_ + ": " + log());
@@ -141,11 +126,6 @@ void XvfbServer::kill() {
   server_.stop();
 }
 
-std::string XvfbServer::log() const {
-  std::ifstream in(logFile_);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+std::string XvfbServer::log() const { return ReadFile(logFile_.path()); }
 
 }  // namespace deskdig::testing

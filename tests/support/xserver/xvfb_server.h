@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "child_process.h"
+#include "files.h"
 
 namespace deskdig::testing {
 
@@ -53,7 +54,7 @@ class XvfbServer {
 
  private:
   XvfbOptions options_;
-  std::string logFile_;
+  TemporaryFile logFile_;  // the server's and openbox's output
   std::string display_;
   ChildProcess server_;
   std::vector<std::unique_ptr<ChildProcess>> clients_;

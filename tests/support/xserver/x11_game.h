@@ -8,8 +8,11 @@
 
 #include "app/main_form.h"
 #include "game_on_screen.h"
+#include "pixels.h"
 #include "platform/x11/x11_screen.h"
+#include "port/winapi.h"
 #include "world/game_state.h"
+#include "world/world_surfaces.h"
 
 namespace deskdig::testing {
 
@@ -41,5 +44,21 @@ class X11Game {
   X11Screen& screen_;
   GameOnScreen session_;
 };
+
+// Reads every world pixel of `area` once: from then on the back end knows that
+// terrain without asking the server.
+inline void ReadWorldArea(TForm1& form, const Box& area) {
+  for (int y = area.y; y < area.y + area.h; ++y) {
+    for (int x = area.x; x < area.x + area.w; ++x) WorldPixel(form, x, y);
+  }
+}
+
+// White over `box` of the screen, drawn the way the game draws.
+inline void PaintWhite(const Box& box) { PatBlt(GetDC(nullptr), box.x, box.y, box.w, box.h, WHITENESS); }
+
+// Every pixel of a bitmap (or the screen) as the back end reads it, row by row.
+inline Picture BitmapPicture(ScreenBackend& backend, Surface& bitmap) {
+  return PictureOf(bitmap.width(), bitmap.height(), [&](int x, int y) { return backend.pixel(bitmap, x, y); });
+}
 
 }  // namespace deskdig::testing

@@ -6,9 +6,11 @@
 #include <memory>
 
 #include "app/main_form.h"
-#include "world/game_state.h"
+#include "pixels.h"
 #include "port/key_table.h"
 #include "port/screen_backend.h"
+#include "world/game_state.h"
+#include "world/world_surfaces.h"
 
 namespace deskdig::testing {
 
@@ -39,5 +41,10 @@ class GameOnScreen {
  private:
   std::unique_ptr<TForm1> form_;
 };
+
+// The game's world snapshot, the whole screen of it, read pixel by pixel.
+inline Picture WorldPicture(TForm1& form) {
+  return PictureOf(game.screenWidth, game.screenHeight, [&](int x, int y) { return WorldPixel(form, x, y); });
+}
 
 }  // namespace deskdig::testing

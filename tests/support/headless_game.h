@@ -1,0 +1,63 @@
+// A game on an in-memory desktop: paint the desktop, start, tick, read pixels.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "app/main_form.h"
+#include "game_on_screen.h"
+#include "pictures.h"
+#include "platform/headless/headless_screen.h"
+#include "world/game_state.h"
+
+namespace deskdig::testing {
+
+inline constexpr Pixel kSky = 0x00805020u;    // open space in most fixtures
+inline constexpr Pixel kGround = 0x00306090u; // solid terrain
+
+// Off the screen the goal neither paints nor is collected, so every pixel a test
+// sees belongs to the desktop, the figure or the debris.
+inline void ParkGoal() {
+  game.goalX = -1000;
+  game.goalY = -1000;
+}
+
+class HeadlessGame {
+ public:
+  HeadlessGame(int width, int height, Pixel background = kSky)
+      : HeadlessGame(std::make_unique<HeadlessScreen>(width, height, background)) {}
+  // On an in-memory screen of the test's own kind.
+  explicit HeadlessGame(std::unique_ptr<HeadlessScreen> screen) : screen_(std::move(screen)), session_(*screen_) {}
+
+  // The desktop before start, or the live screen after.
+  MemorySurface& screen() { return screen_->pixels(); }
+  void paint(int x, int y, int w, int h, Pixel p) { screen_->pixels().fill(x, y, w, h, p); }
+
+  TForm1& start() { return session_.start(); }
+  // The game start, then the figure put at (x, y) in walking frame `frame` and
+  // the goal parked off the screen.
+  TForm1& startWithFigureAt(int x, int y, int frame = 0) {
+    TForm1& form = start();
+    game.playerX = x;
+    game.playerY = y;
+    game.walkFrame = frame;
+    ParkGoal();
+    return form;
+  }
+  TForm1& form() { return session_.form(); }
+
+  void tick(int count = 1) {
+    for (int i = 0; i < count; ++i) session_.form().Timer1Timer(nullptr);
+  }
+  void hold(int key, bool held = true) { SetKeyHeld(key, held); }
+
+  std::string caption() { return session_.form().Caption; }
+  std::string endMarker() { return session_.form().N11->Caption; }
+
+ private:
+  std::unique_ptr<HeadlessScreen> screen_;
+  GameOnScreen session_;
+};
+
+}  // namespace deskdig::testing
