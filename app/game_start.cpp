@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/main_form.h"
+#include "play/entry_row.h"
 #include "play/goal.h"
 #include "world/game_state.h"
 #include "world/world_surfaces.h"
@@ -39,7 +40,7 @@ void StartLife(TForm1& form) {
   form.N11->Caption = "";
   game.jumpTicks = 0;
   game.playerX = game.screenWidth / 2;
-  game.playerY = 0;
+  game.playerY = EntryRow(form, game.playerX);
   PlaceGoal();
 }
 

@@ -4,7 +4,9 @@
 #include "play/digging.h"
 #include "play/goal.h"
 #include "play/held_key.h"
+#include "play/entry_row.h"
 #include "play/player_glyph.h"
+#include "play/probes.h"
 #include "world/game_state.h"
 #include "world/world_surfaces.h"
 
@@ -12,11 +14,6 @@ namespace {
 
 constexpr int kStep = 2;           // pixels per rise, fall or walk step
 constexpr int kJumpRisingTicks = 9;
-
-// The single pixels the player is moved by, relative to its top-left corner.
-constexpr int kFootDX = 2, kFootDY = kFigureHeight;  // the left middle column, just below
-constexpr int kHeadDX = 2, kHeadDY = -1;             // the same column, just above
-constexpr int kLeftDX = -1, kRightDX = kFigureWidth, kSideDY = 6;
 
 }  // namespace
 
@@ -62,8 +59,13 @@ void TForm1::Timer1Timer(TObject*) {
   TryDig(*this, kDigLeftKey);
   TryDig(*this, kDigRightKey);
 
-  // 10. Off the top or the bottom: back to the top row, same column.
-  if (game.playerY < 0 || game.playerY > game.screenHeight - kFigureHeight) game.playerY = 0;
+  // 10. Off the top: back to the top row. Off the bottom: in again at the top of
+  // the same column, below whatever would bury the figure there.
+  if (game.playerY < 0) {
+    game.playerY = 0;
+  } else if (game.playerY > game.screenHeight - kFigureHeight) {
+    game.playerY = EntryRow(*this, game.playerX);
+  }
 
   // 11. and 12. The goal blinks, then is tested against this frame's position.
   BlinkGoal(*this);

@@ -33,6 +33,9 @@ inline constexpr int kFloorTop = 140;  // even, so a falling figure lands exactl
 inline constexpr Box kFloor{0, kFloorTop, kScreenWidth, kScreenHeight - kFloorTop};
 inline constexpr Box kCrate{250, 110, 40, 30};
 inline constexpr Box kDune{0, 124, 48, 16};
+// A panel across the top of the screen, as many desktops have, in the sessions
+// that ask for one: it covers the top centre, where a life would start.
+inline constexpr Box kTopPanel{0, 0, kScreenWidth, 28};
 inline constexpr int kStartColumn = kScreenWidth / 2;
 inline constexpr int kRestRow = kFloorTop - kFigureHeight;
 // Below the game's own window, which the figure falls across first.
@@ -57,9 +60,9 @@ std::string WindowManagerName(const ::testing::TestParamInfo<bool>& param);
 class GameSession {
  public:
   // `compositor`: started on the painted desktop before the program.
-  // `depth`: the screen's bits per pixel.
+  // `depth`: the screen's bits per pixel. `topPanel`: kTopPanel is mapped too.
   explicit GameSession(bool windowManager, Program::Launch launch = {}, Compositor compositor = Compositor::NoCompositor,
-                       int depth = 24);
+                       int depth = 24, bool topPanel = false);
   ~GameSession();
 
   XvfbServer& server() { return *server_; }
@@ -120,6 +123,7 @@ class GameSession {
   ::testing::AssertionResult waitForExit(int code, std::chrono::milliseconds deadline = 8s);
 
  private:
+  bool topPanel_ = false;
   std::unique_ptr<XvfbServer> server_;
   std::unique_ptr<DesktopPainter> painter_;
   std::unique_ptr<XClient> x_;

@@ -75,6 +75,25 @@ TEST_P(Play, FallsStandsWalksJumpsAndDigs) {
   EXPECT_TRUE(session.waitForCleanScreen()) << "the holes, the figure or the goal stayed on the screen";
 }
 
+// Under a panel across the top the figure cannot start at the top centre: it
+// starts right below the panel, falls onto the floor, and so does a new life.
+TEST_P(Play, UnderATopPanelTheFigureStartsBelowItAndLands) {
+  GameSession session(GetParam(), {}, Compositor::NoCompositor, 24, /*topPanel=*/true);
+  ASSERT_TRUE(session.waitForWindow());
+  const auto landed = session.waitForStandingFigure();
+  ASSERT_TRUE(landed) << "the figure never stood on the floor";
+  EXPECT_EQ(*landed, (Point{kStartColumn, kRestRow}));
+  EXPECT_TRUE(session.waitForDesktop(kTopPanel)) << "the figure was drawn into the panel";
+
+  session.x().tap(XK_F5);
+  ASSERT_TRUE(session.waitForLives(4));
+  EXPECT_TRUE(session.waitForNewLifeToLand());
+
+  session.x().tap(XK_Escape);
+  EXPECT_TRUE(session.waitForExit(0));
+  EXPECT_TRUE(session.waitForCleanScreen());
+}
+
 TEST_P(Play, SuicideAndResetStartAgainAtTheTopCentre) {
   GameSession session(GetParam());
   ASSERT_TRUE(session.waitForWindow());

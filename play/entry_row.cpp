@@ -1,0 +1,31 @@
+#include "play/entry_row.h"
+
+#include "app/main_form.h"
+#include "play/player_glyph.h"
+#include "play/probes.h"
+#include "world/game_state.h"
+#include "world/world_surfaces.h"
+
+namespace {
+
+bool BuriedAtTheTop(TForm1& form, int x) {
+  return !IsOpen(form, x + kFootDX, kFootDY) && !IsOpen(form, x + kLeftDX, kSideDY) &&
+         !IsOpen(form, x + kRightDX, kSideDY);
+}
+
+}  // namespace
+
+int EntryRow(TForm1& form, int x) {
+  if (!BuriedAtTheTop(form, x)) return 0;
+  // One pass down the foot probe's column, counting the open pixels in a row.
+  const int column = x + kFootDX;
+  int openRun = 0;
+  for (int y = 0; y < game.screenHeight; ++y) {
+    openRun = IsOpen(form, column, y) ? openRun + 1 : 0;
+    if (openRun < kFigureHeight) continue;
+    const int top = y - kFigureHeight + 1;
+    if (top >= 2 && top % 2 == 0) return top;
+    // An odd top: the run must reach one row further for the even row below it.
+  }
+  return 0;
+}
