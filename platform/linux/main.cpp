@@ -4,7 +4,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <memory>
 #include <string>
@@ -34,6 +37,46 @@ constexpr char kUsage[] =
     "  --help     show this help and exit\n"
     "  --version  show the version and exit\n";
 
+// Descriptors 0 to 2 closed by whoever started the program would be handed out
+// again by the next open: the X connection would become the error output, and
+// the first warning anybody prints would go into the X protocol. They are opened
+// on /dev/null before anything else opens a file.
+void OpenStandardDescriptors() {
+  for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+    if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    const int null = open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+    if (null >= 0 && null != fd) {
+      dup2(null, fd);
+      close(null);
+    }
+  }
+}
+
+// An argument as it may be printed on a terminal: control characters escaped.
+std::string Printable(std::string_view text) {
+  std::string shown;
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7F) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
+      shown += escaped;
+    } else {
+      shown += c;
+    }
+  }
+  return shown;
+}
+
+// Prints the help or the version; a text that could not be written is a failure.
+int Answer(const char* text) {
+  if (std::fputs(text, stdout) < 0 || std::fflush(stdout) != 0) {
+    std::fprintf(stderr, "deskdig: cannot write to the standard output: %s\n", std::strerror(errno));
+    return 1;
+  }
+  return 0;
+}
+
 enum class Request { Play, Help, Version, Wrong };
 
 // The game itself takes no options; these two answer and leave.
@@ -46,45 +89,27 @@ Request ParseArguments(int argc, char* argv[]) {
     } else if (argument == "--version") {
       if (request != Request::Help) request = Request::Version;
     } else {
-      std::fprintf(stderr, "deskdig: unknown argument '%s' (try 'deskdig --help')\n", argv[i]);
+      std::fprintf(stderr, "deskdig: unknown argument '%s' (try 'deskdig --help')\n", Printable(argument).c_str());
       return Request::Wrong;
     }
   }
   return request;
 }
 
-// Keeps the error output shut while it lives. Xlib prints the X server's
-// reasons for refusing a connection ("Authorization required, ...") on its own;
-// the failure reaches the user once, as the back end's one-line message.
-class QuietStandardError {
- public:
-  QuietStandardError() : saved_(dup(STDERR_FILENO)) {
-    const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
-    if (saved_ >= 0 && null >= 0) dup2(null, STDERR_FILENO);
-    if (null >= 0) close(null);
-  }
-  ~QuietStandardError() {
-    if (saved_ < 0) return;
-    dup2(saved_, STDERR_FILENO);
-    close(saved_);
-  }
-  QuietStandardError(const QuietStandardError&) = delete;
-  QuietStandardError& operator=(const QuietStandardError&) = delete;
-
- private:
-  int saved_;
-};
-
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  OpenStandardDescriptors();
+  // A write to a closed pipe (the error output piped into a program that has
+  // ended) fails with EPIPE instead of killing the game with the figure left
+  // on the screen.
+  std::signal(SIGPIPE, SIG_IGN);
+
   switch (ParseArguments(argc, argv)) {
     case Request::Help:
-      std::fputs(kUsage, stdout);
-      return 0;
+      return Answer(kUsage);
     case Request::Version:
-      std::puts("deskdig " DESKDIG_VERSION);
-      return 0;
+      return Answer("deskdig " DESKDIG_VERSION "\n");
     case Request::Wrong:
       return 2;
     case Request::Play:
@@ -96,14 +121,11 @@ int main(int argc, char* argv[]) {
   std::unique_ptr<deskdig::X11Screen> screen;
   std::string failure;
   bool displayUsable = false;
-  {
-    QuietStandardError quiet;
-    try {
-      screen = std::make_unique<deskdig::X11Screen>();
-    } catch (const std::exception& error) {
-      failure = error.what();
-      displayUsable = deskdig::DisplayCanBeOpened(nullptr);
-    }
+  try {
+    screen = std::make_unique<deskdig::X11Screen>();
+  } catch (const std::exception& error) {
+    failure = error.what();
+    displayUsable = deskdig::DisplayCanShowErrorBox(nullptr);
   }
   if (!screen) {
     deskdig::qt::ReportErrorBeforeStart(argv[0], failure, displayUsable);
@@ -118,7 +140,7 @@ int main(int argc, char* argv[]) {
                                             .flush = [&x11] { x11.flush(); },
                                             .repaintDesktop = [&x11] { x11.repaintDesktop(); },
                                             .takeBackLostConnection = [&x11] { x11.lostConnection().TakeBack(); },
-                                            .reportLostConnection = [&x11] { x11.lostConnection().Report(); },
+                                            .reportLostConnection = [&x11] { x11.windowConnectionLost(); },
                                         });
     status = RunProgram(shell);
   }

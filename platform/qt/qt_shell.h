@@ -30,8 +30,8 @@ struct ScreenServices {
   std::function<void()> repaintDesktop;  // once, at the end
   // Qt replaces the process's lost-connection handling with its own when it
   // starts: `takeBackLostConnection` puts the screen's back, and
-  // `reportLostConnection` (which ends the program) is given where Qt would
-  // report its own connection lost.
+  // `reportLostConnection` (which ends the program) runs where Qt would report
+  // its own connection lost.
   std::function<void()> takeBackLostConnection;
   std::function<void()> reportLostConnection;
 };

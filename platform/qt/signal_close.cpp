@@ -12,7 +12,10 @@
 namespace deskdig::qt {
 namespace {
 
-constexpr int kCloseSignals[] = {SIGTERM, SIGINT};
+// What a user, a terminal or a session manager sends to end a program: the
+// terminal closing (HUP), Ctrl+C and Ctrl+\ (INT, QUIT), kill and logout (TERM),
+// and the two user signals, whose default also ends it.
+constexpr int kCloseSignals[] = {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGUSR1, SIGUSR2};
 
 volatile std::sig_atomic_t caught = 0;
 // The self-pipe: the handler writes a byte, the event loop wakes on it.

@@ -1,5 +1,6 @@
-// SIGTERM and SIGINT (a logout, kill, Ctrl+C in the terminal) end the game as
-// closing it does: the event loop ends, the entry repaints the desktop over
+// The signals that end a program (SIGHUP when its terminal closes, SIGINT and
+// SIGQUIT from the terminal's keys, SIGTERM from kill or a logout, SIGUSR1 and
+// SIGUSR2) end the game as closing it does: the event loop ends, the entry repaints the desktop over
 // what the game drew, and the exit status is the conventional 128 + the
 // signal's number.
 //
@@ -15,8 +16,8 @@ class QObject;
 
 namespace deskdig::qt {
 
-// From now on SIGTERM and SIGINT are caught (one that the program was started
-// with ignored stays ignored). `close` runs in the event loop at the first
+// From now on those signals are caught (one that the program was started with
+// ignored stays ignored). `close` runs in the event loop at the first
 // chance, also when the signal came before the loop ran; the watch ends with
 // `owner`, the signals stay caught.
 void CloseOnSignals(QObject& owner, std::function<void()> close);

@@ -2,6 +2,8 @@
 
 #include <X11/Xlib.h>
 
+#include "platform/x11/quiet_stderr.h"
+
 namespace deskdig {
 
 void RepaintDesktop(void* display) {
@@ -31,11 +33,17 @@ void RepaintDesktop(void* display) {
   XSync(dpy, False);
 }
 
-bool DisplayCanBeOpened(const char* displayName) {
-  Display* dpy = XOpenDisplay(displayName);
+bool DisplayCanShowErrorBox(const char* displayName) {
+  Display* dpy = nullptr;
+  {
+    QuietStandardError quiet;
+    dpy = XOpenDisplay(displayName);
+  }
   if (dpy == nullptr) return false;
+  const int screen = DefaultScreen(dpy);
+  const bool paintable = DefaultVisual(dpy, screen)->c_class == TrueColor && DefaultDepth(dpy, screen) >= kMinimumDepth;
   XCloseDisplay(dpy);
-  return true;
+  return paintable;
 }
 
 }  // namespace deskdig

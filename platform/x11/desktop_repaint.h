@@ -10,8 +10,12 @@ namespace deskdig {
 // away again, which exposes the whole screen. `display` is an Xlib Display*.
 void RepaintDesktop(void* display);
 
-// Whether an X display can be opened at all (nullptr: $DISPLAY), to show an
-// error box even when the screen itself could not be used.
-bool DisplayCanBeOpened(const char* displayName);
+// The fewest bits per pixel the game's screen, and an error box, can have.
+inline constexpr int kMinimumDepth = 15;
+
+// Whether an X display (nullptr: $DISPLAY) can be opened and shows windows that
+// the toolkit can paint (TrueColor, kMinimumDepth bits or more): where it can,
+// an error box is shown even when the screen could not be used for the game.
+bool DisplayCanShowErrorBox(const char* displayName);
 
 }  // namespace deskdig

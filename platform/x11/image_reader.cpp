@@ -32,10 +32,12 @@ bool ImageReader::attachSegment(std::size_t bytes) {
   const int id = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
   if (id < 0) return false;
   void* address = shmat(id, nullptr, 0);
-  if (address == reinterpret_cast<void*>(-1)) {
-    shmctl(id, IPC_RMID, nullptr);
-    return false;
-  }
+  // Marked for removal at once, before any round trip, so the segment goes away
+  // with the last of us and the server however the program ends, a SIGKILL
+  // included. Linux lets the server attach a segment so marked while we are
+  // attached to it.
+  shmctl(id, IPC_RMID, nullptr);
+  if (address == reinterpret_cast<void*>(-1)) return false;
   segment_.shmid = id;
   segment_.shmaddr = static_cast<char*>(address);
   segment_.readOnly = False;
@@ -46,9 +48,6 @@ bool ImageReader::attachSegment(std::size_t bytes) {
     XSync(display_, False);
     attached = attached && !trap.failed();
   }
-  // Marked for removal now, so the segment goes away with the last of us and the
-  // server, however the program ends.
-  shmctl(id, IPC_RMID, nullptr);
   if (!attached) {
     shmdt(address);
     segment_ = {};

@@ -70,8 +70,15 @@ OverlayWindow::~OverlayWindow() { release(); }
 void OverlayWindow::release() {
   if (display_ == nullptr) return;
   XSelectInput(display_, root_, NoEventMask);
-  if (picture_ != 0) XRenderFreePicture(display_, picture_);
-  if (window_ != 0) XDestroyWindow(display_, window_);
+  if (gone_) {
+    // The window went with its picture; nothing may be asked of them now.
+    XErrorTrap trap(display_);
+    if (picture_ != 0) XRenderFreePicture(display_, picture_);
+    XSync(display_, False);
+  } else {
+    if (picture_ != 0) XRenderFreePicture(display_, picture_);
+    if (window_ != 0) XDestroyWindow(display_, window_);
+  }
   if (colormap_ != 0) XFreeColormap(display_, colormap_);
   display_ = nullptr;
 }
@@ -86,6 +93,9 @@ void OverlayWindow::handle(const XEvent& event) {
       raiseDue_ |= event.xconfigure.event == root_ && event.xconfigure.window != window_ &&
                    event.xconfigure.above == window_;
       break;
+    case DestroyNotify:
+      gone_ |= event.xdestroywindow.window == window_;
+      break;
     case CirculateNotify:
       raiseDue_ |= event.xcirculate.event == root_ && event.xcirculate.window != window_ &&
                    event.xcirculate.place == PlaceOnTop;
@@ -96,7 +106,7 @@ void OverlayWindow::handle(const XEvent& event) {
 }
 
 void OverlayWindow::raiseIfDue() {
-  if (!raiseDue_) return;
+  if (!raiseDue_ || gone_) return;
   XRaiseWindow(display_, window_);
   raiseDue_ = false;
 }

@@ -39,8 +39,10 @@ class OverlayWindow {
   Picture picture() const { return picture_; }
 
   // Takes note of one event of the display: a window mapped or stacked above
-  // this one makes a raise due.
+  // this one makes a raise due; this one destroyed (by another client) makes
+  // it gone.
   void handle(const XEvent& event);
+  bool gone() const { return gone_; }
   // Sends the raise when one is due; no round trip.
   void raiseIfDue();
 
@@ -53,6 +55,7 @@ class OverlayWindow {
   Window window_ = 0;
   Picture picture_ = 0;
   bool raiseDue_ = false;
+  bool gone_ = false;
 };
 
 }  // namespace deskdig

@@ -33,6 +33,7 @@ ScreenDrawing::ScreenDrawing(Display* display, int screen, GC rootGc, DrawingPol
   }
   if (policy_ == DrawingPolicy::Overlay) {
     if (!argb_) throw std::runtime_error(noOverlayReason_);
+    makeRecord();
     overlay_ = std::make_unique<OverlayWindow>(display_, screen_, *argb_);
     if (!CompositorRunsNow(display_, screen_)) {
       std::fprintf(stderr, "deskdig: drawing in an overlay window without a compositor: the screen shows black\n");
@@ -169,7 +170,16 @@ void ScreenDrawing::followDisplay() {
       leaveOverlay();
     }
   }
+  if (overlay_ && overlay_->gone()) replaceOverlay();
   if (overlay_) overlay_->raiseIfDue();
+}
+
+void ScreenDrawing::replaceOverlay() {
+  // Another client destroyed the overlay: the drawing would go on unseen. A new
+  // one shows what was drawn so far.
+  overlay_.reset();
+  overlayDue_ = false;
+  enterOverlay();
 }
 
 }  // namespace deskdig

@@ -8,8 +8,9 @@
 // both places: a white fill is opaque white, a copy from a bitmap paints the
 // bitmap's pixels, opaque.
 //
-// To follow a compositor that starts or stops during play, what the game drew so
-// far is kept in a record next to the screen (a 32-bit ARGB pixmap of the
+// To follow a compositor that starts or stops during play, and to show it again
+// in a new overlay should another client destroy the overlay, what the game drew
+// so far is kept in a record next to the screen (a 32-bit ARGB pixmap of the
 // screen's size, transparent where nothing was drawn), and painted into the new
 // place at the switch. Nothing here waits for the server in steady play: events
 // are read when they have arrived, at each flush.
@@ -58,6 +59,7 @@ class ScreenDrawing {
   void makeRecord();
   void enterOverlay();
   void leaveOverlay();
+  void replaceOverlay();
   void showOverlayIfDue() {
     if (overlayDue_) enterOverlay();
   }

@@ -14,6 +14,7 @@
 #include "platform/x11/image_reader.h"
 #include "platform/x11/lost_connection.h"
 #include "platform/x11/pixel_format.h"
+#include "platform/x11/quiet_stderr.h"
 #include "platform/x11/screen_drawing.h"
 #include "platform/x11/tile_grid.h"
 #include "platform/x11/x_error_trap.h"
@@ -114,7 +115,10 @@ X11Screen::Impl::~Impl() {
 void X11Screen::Impl::open(const X11Options& options) {
   const char* requested = options.displayName != nullptr ? options.displayName : std::getenv("DISPLAY");
   if (requested == nullptr || *requested == '\0') refuse("cannot open the X display: DISPLAY is not set");
-  display.reset(XOpenDisplay(requested));
+  {
+    QuietStandardError quiet;
+    display.reset(XOpenDisplay(requested));
+  }
   if (!display) refuse(std::string("cannot connect to X display ") + requested);
   name = DisplayString(dpy());
   lostConnection = std::make_unique<LostConnection>(name);
@@ -132,6 +136,12 @@ void X11Screen::Impl::checkVisual() {
   if (visual->c_class != TrueColor) {
     refuse("cannot use X display " + name + ": its default visual is not TrueColor (depth " + std::to_string(depth) +
            ")");
+  }
+  // The toolkit paints no window on fewer bits than this: the game would play
+  // with a window that shows nothing.
+  if (depth < kMinimumDepth) {
+    refuse("cannot use X display " + name + ": its screen has " + std::to_string(depth) +
+           " bits per pixel; deskdig needs at least " + std::to_string(kMinimumDepth));
   }
   int count = 0;
   XPixmapFormatValues* formats = XListPixmapFormats(dpy(), &count);
@@ -312,6 +322,17 @@ std::string X11Screen::displayName() const { return impl_->name; }
 void X11Screen::repaintDesktop() { RepaintDesktop(impl_->dpy()); }
 
 const LostConnection& X11Screen::lostConnection() const { return *impl_->lostConnection; }
+
+void X11Screen::windowConnectionLost() {
+  // A round trip: on a dead server it ends the program with the report.
+  XSync(impl_->dpy(), False);
+  std::fprintf(stderr, "deskdig: another program closed the game window's connection to X display %s\n",
+               impl_->name.c_str());
+  std::fflush(stderr);
+  impl_->drawing.reset();  // the overlay, if any, goes with what it shows
+  RepaintDesktop(impl_->dpy());
+  std::_Exit(1);  // the window's toolkit is in no state to be taken down in order
+}
 
 bool X11Screen::readsThroughShm() const { return impl_->reader->usesShm(); }
 

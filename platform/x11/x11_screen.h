@@ -72,6 +72,11 @@ class X11Screen : public ScreenBackend {
   void repaintDesktop();
   // The process's handling of a lost X connection (lost_connection.h).
   const LostConnection& lostConnection() const;
+  // The window shell's own X connection broke. If the server is gone, ours is
+  // too, and the lost-connection report ends the program. Otherwise another
+  // program cut the window's connection (xkill): that is said in one line, the
+  // desktop is repainted through this connection, and the program ends with 1.
+  [[noreturn]] void windowConnectionLost();
   // Whether the drawing goes into the overlay window (rather than the root).
   bool drawsInOverlay() const;
 

@@ -8,6 +8,7 @@
 #include <X11/keysym.h>
 
 #include <string>
+#include <thread>
 
 #include "composited_screen.h"
 #include "drawn_desktop.h"
@@ -121,6 +122,40 @@ TEST_P(UnderCompositor, NothingStaysWhenTheGameEnds) {
     ASSERT_TRUE(screen.waitUntilShown([&](int x, int y) { return fill.contains(x, y) ? kWhite : kAnyPixel; }));
   }
   EXPECT_TRUE(screen.waitUntilShown(ComposedDesktopColourAt));
+}
+
+// Another client destroys the overlay (a window tool, a script): a new one
+// shows what was drawn, and later drawing shows in it.
+TEST_P(UnderCompositor, ADestroyedOverlayIsMadeAgainWithWhatWasDrawn) {
+  X11Screen backend(FollowingOn(screen.display()));
+  X11Game session(backend);
+  session.start();
+  const Box before{100, 50, 20, 20};
+  PaintWhite(before);
+  backend.flush();
+  ASSERT_TRUE(screen.waitUntilShown([&](int x, int y) { return before.contains(x, y) ? kWhite : ComposedDesktopColourAt(x, y); }));
+
+  const auto overlays = [&] {
+    return screen.painter().windowsOfClass("deskdig-overlay");
+  };
+  ASSERT_EQ(overlays().size(), 1u);
+  const Window first = overlays().front();
+  screen.painter().destroyWindow(first);
+
+  const Box after{130, 50, 20, 20};
+  bool remade = false;
+  for (int tick = 0; tick < 50 && !remade; ++tick) {
+    backend.flush();
+    const auto now = overlays();
+    remade = now.size() == 1 && now.front() != first;
+    if (!remade) std::this_thread::sleep_for(10ms);
+  }
+  ASSERT_TRUE(remade) << "no new overlay";
+  PaintWhite(after);
+  backend.flush();
+  EXPECT_TRUE(screen.waitUntilShown([&](int x, int y) {
+    return before.contains(x, y) || after.contains(x, y) ? kWhite : ComposedDesktopColourAt(x, y);
+  }));
 }
 
 INSTANTIATE_TEST_SUITE_P(Compositors, UnderCompositor, ::testing::Values(kPicom, kXcompmgr, kPicomDepth16),

@@ -45,8 +45,21 @@ INSTANTIATE_TEST_SUITE_P(
         Invocation{"Version", {"--version"}, 0, "deskdig " DESKDIG_E2E_VERSION "\n", ""},
         Invocation{"UnknownOption", {"--frobnicate"}, 2, "", "deskdig: unknown argument '--frobnicate'"},
         Invocation{"QtOptionIsNoneOfOurs", {"-display", ":0"}, 2, "", "deskdig: unknown argument '-display'"},
-        Invocation{"StrayWord", {"play"}, 2, "", "deskdig: unknown argument 'play'"}),
+        Invocation{"StrayWord", {"play"}, 2, "", "deskdig: unknown argument 'play'"},
+        // Printed as it would not act on the terminal (this one would clear it).
+        Invocation{"ControlCharacters", {"\x1b[2J\x07"}, 2, "", "deskdig: unknown argument '\\x1b[2J\\x07'"}),
     InvocationName);
+
+// An answer that cannot be written is no answer: the failure is told and the
+// status is not 0.
+TEST(E2ECommandLine, AnAnswerThatCannotBeWrittenFails) {
+  if (!TestsThisBuild()) GTEST_SKIP() << "the Linux build's command line";
+  for (const char* option : {"--help", "--version"}) {
+    Program program(nullptr,
+                    {.arguments = {option}, .withoutDisplay = true, .wrapper = {"/bin/sh", "-c", "exec \"$@\" >/dev/full", "sh"}});
+    EXPECT_TRUE(program.waitForExitWith(1, 10s)) << option;
+  }
+}
 
 }  // namespace
 }  // namespace deskdig::testing

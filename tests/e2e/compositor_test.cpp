@@ -157,3 +157,22 @@ INSTANTIATE_TEST_SUITE_P(
 
 }  // namespace
 }  // namespace deskdig::testing
+
+namespace deskdig::testing {
+namespace {
+
+// The overlay forced where no compositor runs shows black wherever nothing is
+// drawn: the program says so on its error output as it starts.
+TEST(E2EOverlayForced, WithoutACompositorTheBlackScreenIsTold) {
+  if (!TestsThisBuild()) GTEST_SKIP() << "the X11 program's drawing mode";
+  GameSession session(false, {.environment = {{"DESKDIG_DRAW", "overlay"}}});
+  ASSERT_TRUE(session.waitForWindow());
+  EXPECT_EQ(OwnLines(session.program().errorOutput()),
+            std::vector<std::string>{
+                "deskdig: drawing in an overlay window without a compositor: the screen shows black"});
+  session.x().tap(XK_Escape);
+  EXPECT_TRUE(session.waitForExit(0));
+}
+
+}  // namespace
+}  // namespace deskdig::testing

@@ -2,6 +2,7 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <sstream>
 
@@ -15,6 +16,18 @@ std::vector<std::string> ProgramCommand() {
   std::vector<std::string> command;
   for (std::string word; words >> word;) command.push_back(word);
   return command;
+}
+
+std::vector<std::string> OwnLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const std::size_t end = std::min(text.find('\n', start), text.size());
+    const std::string line = text.substr(start, end - start);
+    if (line.rfind("deskdig: ", 0) == 0) lines.push_back(line);
+    start = end + 1;
+  }
+  return lines;
 }
 
 bool TestsThisBuild() { return ProgramCommand() == std::vector<std::string>{DESKDIG_E2E_PROGRAM}; }

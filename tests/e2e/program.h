@@ -23,6 +23,10 @@ std::vector<std::string> ProgramCommand();
 // Whether the program under test is the deskdig built here (no DESKDIG_E2E_COMMAND).
 bool TestsThisBuild();
 
+// The lines of `text` that the program wrote in its own words ("deskdig: ..."),
+// leaving out what its libraries print.
+std::vector<std::string> OwnLines(const std::string& text);
+
 // A wait status as the test reports it: "exit 0", "signal 11", "still running".
 std::string DescribeStatus(int status);
 bool ExitedWith(int status, int code);

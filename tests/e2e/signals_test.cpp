@@ -1,5 +1,6 @@
-// SIGTERM (kill, a session that ends) and SIGINT (Ctrl+C in the terminal)
-// close the game like a close from its window: what it drew over the other
+// The signals that end a program (HUP: its terminal closed; INT, QUIT: Ctrl+C,
+// Ctrl+\ in the terminal; TERM: kill, a session that ends; USR1, USR2) close
+// the game like a close from its window: what it drew over the other
 // windows is repainted away. The status is the conventional 128 + the signal's
 // number, as an exit, not a death by the signal, so there is no core dump.
 #include <X11/keysym.h>
@@ -39,7 +40,8 @@ TEST_P(CloseSignal, RepaintsTheDesktopAndExitsWith128PlusTheSignal) {
 
 std::string SignalName(const ::testing::TestParamInfo<int>& param) { return sigabbrev_np(param.param); }
 
-INSTANTIATE_TEST_SUITE_P(E2E, CloseSignal, ::testing::Values(SIGTERM, SIGINT), SignalName);
+INSTANTIATE_TEST_SUITE_P(E2E, CloseSignal, ::testing::Values(SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGUSR1, SIGUSR2),
+                         SignalName);
 
 }  // namespace
 }  // namespace deskdig::testing

@@ -4,8 +4,10 @@
 // a display can show one.
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 
 #include "files.h"
@@ -14,20 +16,6 @@
 
 namespace deskdig::testing {
 namespace {
-
-// The lines of the error output that are the program's own; Qt may add
-// warnings of its own once it runs.
-std::vector<std::string> OwnLines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    const std::size_t end = std::min(text.find('\n', start), text.size());
-    const std::string line = text.substr(start, end - start);
-    if (line.rfind("deskdig: ", 0) == 0) lines.push_back(line);
-    start = end + 1;
-  }
-  return lines;
-}
 
 // Without a usable display there is no Qt and nothing else writes: the error
 // output is exactly one line.
@@ -45,11 +33,11 @@ TEST(E2EStartupFailure, WithoutDisplaySaysSoAndExitsWithOne) {
 }
 
 TEST(E2EStartupFailure, DisplayWithNoServerSaysSoAndExitsWithOne) {
-  std::string display;
-  {
-    XvfbServer gone({.width = 64, .height = 64});
-    display = gone.display();
-  }
+  // Far above the numbers the test servers take (each the lowest free one), so
+  // no server of a test running beside this one can start there meanwhile.
+  int number = 4000 + static_cast<int>(getpid() % 1000);
+  while (std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(number))) ++number;
+  const std::string display = ":" + std::to_string(number);
   Program program(nullptr, {.environment = {{"DISPLAY", display}}});
   EXPECT_TRUE(program.waitForExitWith(1, 10s));
   ExpectOneLineNaming(program, display);
@@ -120,10 +108,34 @@ TEST_P(UnusableScreenTest, ShowsTheErrorBoxThenExitsWithOne) {
   EXPECT_TRUE(program.waitForExitWith(1, 10s));
 }
 
+INSTANTIATE_TEST_SUITE_P(E2E, UnusableScreenTest,
+                         ::testing::Values(UnusableScreen{"TooSmall", {.width = 12, .height = 600}, "12x600"}),
+                         ScreenName);
+
+class UnpaintableScreenTest : public ::testing::TestWithParam<UnusableScreen> {};
+
+// The toolkit can paint no window on 8 bits a pixel, an error box included:
+// the line alone, and the program ends at once with 1.
+TEST_P(UnpaintableScreenTest, TellsInOneLineAndExitsWithOneAtOnce) {
+  std::unique_ptr<XvfbServer> server;
+  try {
+    server = std::make_unique<XvfbServer>(GetParam().server);
+  } catch (const std::exception& e) {
+    GTEST_SKIP() << "Xvfb does not offer this screen: " << e.what();
+  }
+  Program program(server.get(), {});
+  ASSERT_TRUE(program.waitForExitWith(1, 5s));
+  const std::vector<std::string> lines = OwnLines(program.errorOutput());
+  ASSERT_EQ(lines.size(), 1u) << program.errorOutput();
+  EXPECT_NE(lines[0].find(GetParam().cause), std::string::npos) << lines[0];
+}
+
 INSTANTIATE_TEST_SUITE_P(
-    E2E, UnusableScreenTest,
-    ::testing::Values(UnusableScreen{"TooSmall", {.width = 12, .height = 600}, "12x600"},
-                      UnusableScreen{"EightBitColour", {.width = 320, .height = 200, .depth = 8}, "TrueColor"}),
+    E2E, UnpaintableScreenTest,
+    ::testing::Values(UnusableScreen{"EightBitPseudoColor", {.width = 320, .height = 200, .depth = 8}, "TrueColor"},
+                      UnusableScreen{"EightBitTrueColor",
+                                     {.width = 320, .height = 200, .depth = 8, .extraArguments = {"-cc", "4"}},
+                                     "8 bits per pixel"}),
     ScreenName);
 
 }  // namespace

@@ -228,6 +228,11 @@ int XClient::widestSince(Window window) {
   return widest;
 }
 
+void XClient::killClientOf(Window window) {
+  XKillClient(display_, window);
+  XSync(display_, False);
+}
+
 void XClient::askToClose(Window window) {
   XEvent message = ClientMessageEvent(display_, window, "WM_PROTOCOLS",
                                       static_cast<long>(XInternAtom(display_, "WM_DELETE_WINDOW", False)));

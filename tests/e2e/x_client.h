@@ -76,6 +76,8 @@ class XClient {
 
   // What the window manager's Close does: the WM_DELETE_WINDOW message.
   void askToClose(Window window);
+  // What xkill does: the server closes the connection that made the window.
+  void killClientOf(Window window);
 
  private:
   XConnection connection_;

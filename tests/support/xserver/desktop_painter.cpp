@@ -114,6 +114,28 @@ Window DesktopPainter::mapWindow(const Box& where, Pixel background, const Box& 
   return window;
 }
 
+std::vector<Window> DesktopPainter::windowsOfClass(const std::string& instance) {
+  Window root = 0, parent = 0;
+  Window* children = nullptr;
+  unsigned count = 0;
+  std::vector<Window> found;
+  if (!XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count)) return found;
+  for (unsigned i = 0; i < count; ++i) {
+    XClassHint hint{};
+    if (!XGetClassHint(display_, children[i], &hint)) continue;
+    if (hint.res_name != nullptr && instance == hint.res_name) found.push_back(children[i]);
+    if (hint.res_name != nullptr) XFree(hint.res_name);
+    if (hint.res_class != nullptr) XFree(hint.res_class);
+  }
+  if (children != nullptr) XFree(children);
+  return found;
+}
+
+void DesktopPainter::destroyWindow(Window window) {
+  XDestroyWindow(display_, window);
+  XSync(display_, False);
+}
+
 Window DesktopPainter::unmappedWindow() {
   const Window window = XCreateSimpleWindow(display_, root_, 0, 0, 16, 16, 0, 0, 0);
   XSync(display_, False);

@@ -61,6 +61,10 @@ class DesktopPainter {
   Window mapWindow(const Box& where, Pixel background, const Box& inner, Pixel innerColour);
   // A window that is never mapped: reading it fails with BadMatch.
   Window unmappedWindow();
+  // The root's children whose WM_CLASS instance name is `instance`, bottom first.
+  std::vector<Window> windowsOfClass(const std::string& instance);
+  // Destroys any client's window, as a window tool may.
+  void destroyWindow(Window window);
 
   // What the screen shows now, row by row, read with XGetImage after an XSync.
   Picture readScreen();
