@@ -26,6 +26,12 @@
 
 class TForm;
 
+// Beyond the form: a shell also shows the main form's caption, the status
+// line, at the right end of the menu bar, where a title bar's buttons cannot
+// crowd it out, and makes room there for the longest one a game is expected to
+// reach, so the fixed-size window does not have to grow as the score does.
+inline constexpr char kLongestStatusLine[] = "SC=99999 R=5";
+
 class WindowShell {
  public:
   virtual ~WindowShell() = default;

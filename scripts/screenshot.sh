@@ -58,6 +58,11 @@ until_ok 10 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"'
 # After the window manager, which may set the root itself.
 xsetroot -solid '#3a6ea5'
 
+# A panel across the top, as many desktops have: the figure starts below it.
+xterm -geometry 132x1+0+0 -bg '#303030' -fg '#e0e0e0' -T 'panel' \
+  -e sh -c 'printf " Activities        Sat 12 Dec  18:20"; exec sleep 600' \
+  2>"$work/xterm0.log" &
+pids+=($!)
 # Two terminals for the figure to stand on, walk over and dig into.
 xterm -geometry 70x14+260+190 -bg '#f0f0e8' -fg '#202020' -T 'notes' \
   -e sh -c 'printf "deskdig\n\nThe desktop is the level: every pixel that is not\nthe wallpaper colour is solid ground.\n"; exec sleep 600' \
@@ -67,6 +72,7 @@ xterm -geometry 40x8+40+330 -bg '#202020' -fg '#c0ffc0' -T 'shell' \
   -e sh -c 'printf "$ ls\nassets  docs  platform  tests\n$ "; exec sleep 600' \
   2>"$work/xterm2.log" &
 pids+=($!)
+until_ok 10 xdotool search --onlyvisible --name '^panel$'
 until_ok 10 xdotool search --onlyvisible --name '^notes$'
 until_ok 10 xdotool search --onlyvisible --name '^shell$'
 # The terminals draw their text once mapped; give them the moment it takes
@@ -79,7 +85,8 @@ pids+=($game)
 until_ok 10 xdotool search --onlyvisible --name '^SC=[0-9]+ R=[0-9]+$'
 
 # What follows is play, timed in ticks of 32 ms: the figure falls from the top
-# centre onto the notes terminal's title bar, walks right, jumps and digs.
+# centre (below the panel) onto the notes terminal's title bar, walks right,
+# jumps and digs.
 hold() { xdotool keydown "$1"; sleep "$2"; xdotool keyup "$1"; }
 sleep 2.5          # the fall
 hold Right 0.6     # about 18 steps

@@ -25,7 +25,7 @@
 namespace {
 
 constexpr char kUsage[] =
-    "Usage: deskdig [--help | --version]\n"
+    "Usage: deskdig [-h | --help | --version]\n"
     "A stick figure walks, jumps and digs holes on top of your desktop.\n"
     "\n"
     "  Left, Right  walk            Up    jump\n"
@@ -34,8 +34,8 @@ constexpr char kUsage[] =
     "  Esc          quit\n"
     "\n"
     "Options:\n"
-    "  --help     show this help and exit\n"
-    "  --version  show the version and exit\n";
+    "  -h, --help  show this help and exit\n"
+    "  --version   show the version and exit\n";
 
 // Descriptors 0 to 2 closed by whoever started the program would be handed out
 // again by the next open: the X connection would become the error output, and
@@ -84,7 +84,7 @@ Request ParseArguments(int argc, char* argv[]) {
   Request request = Request::Play;
   for (int i = 1; i < argc; ++i) {
     const std::string_view argument = argv[i];
-    if (argument == "--help") {
+    if (argument == "--help" || argument == "-h") {
       request = Request::Help;
     } else if (argument == "--version") {
       if (request != Request::Help) request = Request::Version;

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QLabel>
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
@@ -9,14 +10,19 @@
 #include <QWindow>
 #include <xcb/xcb.h>
 
+#include <algorithm>
+
 #include "forms/forms.h"
 #include "forms/handler_guard.h"
+#include "forms/window_shell.h"
 #include "platform/qt/key_codes.h"
 
 namespace deskdig::qt {
 namespace {
 
 QString Text(const std::string& text) { return QString::fromStdString(text); }
+
+constexpr int kStatusMargin = 6;
 
 // Title bar buttons as the form asks for them; the system menu and the close
 // button come together.
@@ -34,16 +40,19 @@ MainWindow::MainWindow(TForm& form, HandlerGuard& guard)
     : form_(form),
       guard_(guard),
       binding_(
-          form, [this](const std::string& caption) { setWindowTitle(Text(caption)); },
+          form, [this](const std::string& caption) { ShowCaption(caption); },
           [this](TWindowState state) { ShowState(state); }) {
   setWindowFlags(FlagsFor(form));
-  setWindowTitle(Text(form.Caption));
-
   BuildMenuBar();
+  BuildStatusCorner();
+  ShowCaption(form.Caption);
 
-  auto* client = new QWidget(this);
-  client->setFixedSize(form.ClientWidth, form.ClientHeight);
-  setCentralWidget(client);
+  // As wide as the menu bar with the status line needs, and never narrower
+  // than the form's client area.
+  client_ = new QWidget(this);
+  client_->setFixedSize(form.ClientWidth, form.ClientHeight);
+  setCentralWidget(client_);
+  FitMenuBar();
   // A single border: the window keeps the size its menu bar and client area give it.
   if (form.BorderStyle == TFormBorderStyle::bsSingle) layout()->setSizeConstraint(QLayout::SetFixedSize);
   // The form's Left and Top place the window's outer corner, its frame's
@@ -56,6 +65,33 @@ MainWindow::MainWindow(TForm& form, HandlerGuard& guard)
 
 MainWindow::~MainWindow() = default;
 
+void MainWindow::ShowCaption(const std::string& caption) {
+  setWindowTitle(Text(caption));
+  statusCorner_->setText(Text(caption));
+}
+
+void MainWindow::BuildStatusCorner() {
+  // The caption again, at the right end of the menu bar: a title bar of today
+  // leaves too little room beside its buttons to show it. Inert: a label.
+  statusCorner_ = new QLabel(menuBar());
+  statusCorner_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  statusCorner_->setContentsMargins(kStatusMargin, 0, kStatusMargin, 0);
+  // Room for a long game's status line from the start, so the window, whose
+  // size is fixed, never has to grow.
+  statusCorner_->setMinimumWidth(statusCorner_->fontMetrics().horizontalAdvance(QString::fromLatin1(kLongestStatusLine)) +
+                                 2 * kStatusMargin);
+  menuBar()->setCornerWidget(statusCorner_, Qt::TopRightCorner);
+}
+
+QString MainWindow::StatusCornerText() const { return statusCorner_->text(); }
+
+void MainWindow::FitMenuBar() {
+  // The window's size is the user's to keep, not to change: it only ever grows
+  // here, when a menu caption (the end marker) needs more room on the bar.
+  const int needed = menuBar()->sizeHint().width();
+  if (client_ != nullptr && needed > client_->width()) client_->setFixedWidth(needed);
+}
+
 void MainWindow::BuildMenuBar() {
   if (form_.Menu == nullptr) return;
   QMenuBar& bar = *menuBar();
@@ -66,7 +102,10 @@ void MainWindow::BuildMenuBar() {
     }
     auto* menu = new QMenu(Text(top->Caption), &bar);
     bar.addMenu(menu);
-    binding_.FollowItemCaption(*top, [menu](const std::string& caption) { menu->setTitle(Text(caption)); });
+    binding_.FollowItemCaption(*top, [this, menu](const std::string& caption) {
+      menu->setTitle(Text(caption));
+      FitMenuBar();
+    });
     for (TMenuItem* item : top->Items) {
       if (item->IsLine()) {
         menu->addSeparator();
@@ -83,9 +122,10 @@ QAction* MainWindow::BindItem(TMenuItem& item, QWidget& owner) {
   action->setVisible(!item.Caption.str().empty());
   action->setShortcut(KeySequenceFromShortCut(item.ShortCut));
   connect(action, &QAction::triggered, this, [this, &item] { guard_.Run([&item] { item.Click(); }); });
-  binding_.FollowItemCaption(item, [action](const std::string& caption) {
+  binding_.FollowItemCaption(item, [this, action](const std::string& caption) {
     action->setText(Text(caption));
     action->setVisible(!caption.empty());
+    FitMenuBar();
   });
   owner.addAction(action);
   return action;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "forms/window_shell.h"
 #include "platform/win32/win32_text.h"
 
 namespace deskdig::win32 {
@@ -9,6 +10,8 @@ namespace deskdig::win32 {
 namespace {
 
 constexpr WORD kFirstCommand = 100;
+
+int Width(const RECT& rect) { return rect.right - rect.left; }
 
 std::wstring KeyName(WORD virtualKey) {
   if (virtualKey >= VK_F1 && virtualKey <= VK_F24) return L"F" + std::to_wstring(virtualKey - VK_F1 + 1);
@@ -52,6 +55,10 @@ FormMenu::FormMenu(const std::vector<TMenuItem*>& topLevel) {
   bar_ = CreateMenu();
   std::vector<ACCEL> shortcuts;
   AddItems(bar_, topLevel, shortcuts);
+  // Disabled, so picking it does nothing; it holds the longest status line until
+  // the window has been sized for it.
+  statusPosition_ = static_cast<UINT>(topLevel.size());
+  AppendMenuW(bar_, MF_STRING | MF_DISABLED | MFT_RIGHTJUSTIFY, 0, Widen(kLongestStatusLine).c_str());
   if (!shortcuts.empty()) {
     accelerators_ = CreateAcceleratorTableW(shortcuts.data(), static_cast<int>(shortcuts.size()));
   }
@@ -88,9 +95,37 @@ TMenuItem* FormMenu::ItemFor(WORD commandId) const {
   return entry.item->Items.empty() ? entry.item : nullptr;
 }
 
-void FormMenu::FollowCaptions(HWND window, FormWindowBinding& binding) {
+void FormMenu::ShowStatus(HWND window, const std::string& text) {
+  if (bar_ == nullptr) return;
+  std::wstring wide = Widen(text);
+  MENUITEMINFOW info{};
+  info.cbSize = sizeof info;
+  info.fMask = MIIM_STRING | MIIM_FTYPE;
+  info.fType = MFT_STRING | MFT_RIGHTJUSTIFY;
+  info.dwTypeData = wide.data();
+  SetMenuItemInfoW(bar_, statusPosition_, TRUE, &info);
+  DrawMenuBar(window);
+}
+
+int FormMenu::StatusWidth(HWND window) const {
+  RECT rect{};
+  if (bar_ == nullptr || !GetMenuItemRect(window, bar_, statusPosition_, &rect)) return 0;
+  return Width(rect);
+}
+
+int FormMenu::NeededWidth(HWND window, int statusWidth) const {
+  if (bar_ == nullptr) return 0;
+  int width = statusWidth;
+  for (UINT position = 0; position < statusPosition_; ++position) {
+    RECT rect{};
+    if (GetMenuItemRect(window, bar_, position, &rect)) width += Width(rect);
+  }
+  return width;
+}
+
+void FormMenu::FollowCaptions(HWND window, FormWindowBinding& binding, std::function<void()> changed) {
   for (const Entry& entry : entries_) {
-    binding.FollowItemCaption(*entry.item, [entry, window](const std::string&) {
+    binding.FollowItemCaption(*entry.item, [entry, window, changed](const std::string&) {
       std::wstring text = MenuText(*entry.item);
       MENUITEMINFOW info{};
       info.cbSize = sizeof info;
@@ -101,6 +136,7 @@ void FormMenu::FollowCaptions(HWND window, FormWindowBinding& binding) {
       info.dwTypeData = text.data();
       SetMenuItemInfoW(entry.parent, entry.position, TRUE, &info);
       DrawMenuBar(window);
+      if (changed) changed();
     });
   }
 }

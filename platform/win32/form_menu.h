@@ -1,7 +1,11 @@
 // The form's main menu as a Win32 menu bar, with an accelerator table made of
-// the items' shortcuts.
+// the items' shortcuts. Beyond the form, the bar ends with an inert,
+// right-justified item that shows the status line, which today's caption
+// buttons leave no room for in the title bar.
 #pragma once
 
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "forms/form_binding.h"
@@ -24,8 +28,16 @@ class FormMenu {
   HACCEL Accelerators() const { return accelerators_; }
   // The item a WM_COMMAND names, or nullptr.
   TMenuItem* ItemFor(WORD commandId) const;
-  // From now on a caption change shows on the window's menu bar at once.
-  void FollowCaptions(HWND window, FormWindowBinding& binding);
+  // From now on a caption change shows on the window's menu bar at once, and
+  // `changed` runs after it (the window may need to grow).
+  void FollowCaptions(HWND window, FormWindowBinding& binding, std::function<void()> changed);
+  // Shows `text` in the status item at the bar's right end.
+  void ShowStatus(HWND window, const std::string& text);
+  // The width of the status item as the bar lays it out now, in pixels; 0 when
+  // there is no bar.
+  int StatusWidth(HWND window) const;
+  // The width the bar needs on one row, with `statusWidth` for its status item.
+  int NeededWidth(HWND window, int statusWidth) const;
 
  private:
   struct Entry {
@@ -36,6 +48,7 @@ class FormMenu {
   void AddItems(HMENU parent, const std::vector<TMenuItem*>& items, std::vector<ACCEL>& shortcuts);
 
   HMENU bar_ = nullptr;
+  UINT statusPosition_ = 0;  // the status item's place on the bar
   HACCEL accelerators_ = nullptr;
   std::vector<Entry> entries_;  // entries_[i] has command id kFirstCommand + i
 };

@@ -1,9 +1,11 @@
 #include "platform/win32/main_window.h"
 
+#include <algorithm>
 #include <exception>
 #include <string>
 #include <utility>
 
+#include "platform/win32/dpi.h"
 #include "platform/win32/keyboard_state.h"
 #include "platform/win32/win32_shell.h"
 #include "platform/win32/win32_text.h"
@@ -92,30 +94,27 @@ MainWindow::MainWindow(Win32Shell& shell, TForm& form)
   const bool hasMenu = menu_->Bar() != nullptr;
   RECT frame{0, 0, form.ClientWidth, form.ClientHeight};
   AdjustWindowRectEx(&frame, style, hasMenu, 0);
-  const int width = frame.right - frame.left;
-  const int height = frame.bottom - frame.top;
-  window_ = CreateWindowExW(0, kWindowClass, Widen(form.Caption.str()).c_str(), style, form.Left, form.Top, width,
-                            height, nullptr, menu_->Bar(), ThisModule(), this);
+  window_ = CreateWindowExW(0, kWindowClass, Widen(form.Caption.str()).c_str(), style, form.Left, form.Top,
+                            frame.right - frame.left, frame.bottom - frame.top, nullptr, menu_->Bar(), ThisModule(),
+                            this);
   if (window_ == nullptr) {
     if (hasMenu) DestroyMenu(menu_->Bar());
     throw Exception("The main window could not be created (error " + std::to_string(GetLastError()) + ")");
   }
-
-  // The frame was computed for a one-line menu bar; should the bar need more
-  // room, grow the window until the client area has the form's size.
-  RECT client;
-  GetClientRect(window_, &client);
-  const int missingWidth = form.ClientWidth - (client.right - client.left);
-  const int missingHeight = form.ClientHeight - (client.bottom - client.top);
-  if (missingWidth != 0 || missingHeight != 0) {
-    SetWindowPos(window_, nullptr, 0, 0, width + missingWidth, height + missingHeight,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-  }
+  // The bar holds the longest status line now: its width is the room to keep.
+  dpi_ = WindowDpi(window_);
+  statusWidth_ = menu_->StatusWidth(window_);
+  FitToForm();
 
   binding_.emplace(
-      form_, [this](const std::string& text) { SetWindowTextW(window_, Widen(text).c_str()); },
+      form_,
+      [this](const std::string& text) {
+        SetWindowTextW(window_, Widen(text).c_str());
+        menu_->ShowStatus(window_, text);
+      },
       [this](TWindowState state) { ShowState(state); });
-  menu_->FollowCaptions(window_, *binding_);
+  menu_->ShowStatus(window_, form_.Caption.str());
+  menu_->FollowCaptions(window_, *binding_, [this] { FitToForm(); });
   ArmTimers();
 }
 
@@ -123,6 +122,29 @@ MainWindow::~MainWindow() {
   binding_.reset();
   destroying_ = true;
   DestroyWindow(window_);  // also destroys the menu bar and the timers
+}
+
+void MainWindow::FitToForm() {
+  // The form's client area, at the window's DPI, and as wide as the menu bar
+  // needs on one row. Only growing: the user cannot resize the window, and the
+  // program does not shrink it under the pointer.
+  RECT client;
+  GetClientRect(window_, &client);
+  const int width = std::max({Scaled(form_.ClientWidth, dpi_), menu_->NeededWidth(window_, statusWidth_),
+                              static_cast<int>(client.right - client.left)});
+  const int height = Scaled(form_.ClientHeight, dpi_);
+  // Growing the window may unwrap the bar, which changes the client height:
+  // a few rounds settle it.
+  for (int round = 0; round < 3; ++round) {
+    GetClientRect(window_, &client);
+    const int missingWidth = width - (client.right - client.left);
+    const int missingHeight = height - (client.bottom - client.top);
+    if (missingWidth == 0 && missingHeight == 0) break;
+    RECT outer;
+    GetWindowRect(window_, &outer);
+    SetWindowPos(window_, nullptr, 0, 0, outer.right - outer.left + missingWidth,
+                 outer.bottom - outer.top + missingHeight, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
 }
 
 void MainWindow::ArmTimers() {
@@ -240,6 +262,18 @@ LRESULT MainWindow::Dispatch(HWND window, UINT message, WPARAM wParam, LPARAM lP
     case WM_KILLFOCUS:
       ReleaseHeldKeys();
       break;
+    case WM_DPICHANGED: {
+      // Moved to a monitor of another scale: take the place Windows suggests,
+      // then the sizes of the form at the new DPI.
+      const UINT dpi = HIWORD(wParam);
+      const auto* suggested = reinterpret_cast<const RECT*>(lParam);
+      statusWidth_ = MulDiv(statusWidth_, static_cast<int>(dpi), static_cast<int>(dpi_));
+      dpi_ = dpi;
+      SetWindowPos(window, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
+                   suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+      if (window_ != nullptr) FitToForm();
+      return 0;
+    }
     case WM_DESTROY:
       // Destroyed from outside (a session ending, say): the program cannot go on.
       if (!destroying_) shell_.Terminate();

@@ -38,6 +38,7 @@ class MainWindow {
   static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT Dispatch(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   void ShowState(TWindowState state);
+  void FitToForm();
   void KeyDown(WPARAM virtualKey);
   void ArmTimers();
 
@@ -47,6 +48,8 @@ class MainWindow {
   std::vector<TTimer*> timers_;  // window timer id = index + 1
   std::unique_ptr<FormMenu> menu_;
   HWND window_ = nullptr;
+  UINT dpi_ = 96;
+  int statusWidth_ = 0;  // the status item's room on the bar, at dpi_
   std::optional<FormWindowBinding> binding_;  // once the window exists
   bool destroying_ = false;
 };

@@ -42,6 +42,7 @@ INSTANTIATE_TEST_SUITE_P(
     E2E, CommandLine,
     ::testing::Values(
         Invocation{"Help", {"--help"}, 0, "Usage: deskdig", ""},
+        Invocation{"ShortHelp", {"-h"}, 0, "Usage: deskdig", ""},
         Invocation{"Version", {"--version"}, 0, "deskdig " DESKDIG_E2E_VERSION "\n", ""},
         Invocation{"UnknownOption", {"--frobnicate"}, 2, "", "deskdig: unknown argument '--frobnicate'"},
         Invocation{"QtOptionIsNoneOfOurs", {"-display", ":0"}, 2, "", "deskdig: unknown argument '-display'"},

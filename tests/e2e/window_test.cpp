@@ -20,12 +20,13 @@ TEST(E2EWindow, OpensAt88By39WithAFixedSizeAndTheIcon) {
   ASSERT_TRUE(session.waitForWindow());
   const Window window = session.window();
 
-  // No window manager: the window itself sits at the resource's corner, with
-  // its 128-pixel client width.
+  // No window manager: the window itself sits at the resource's corner, at
+  // least its 128-pixel client width wide (wider where the menu bar, which
+  // also shows the status line, needs it).
   const Box inside = session.x().geometry(window);
   EXPECT_EQ(inside.x, 88);
   EXPECT_EQ(inside.y, 39);
-  EXPECT_EQ(inside.w, 128);
+  EXPECT_GE(inside.w, 128);
   EXPECT_GT(inside.h, 3) << "no room for the menu bar above the 3-pixel client area";
 
   // WM_NORMAL_HINTS: flags, pad[4], min w/h, max w/h, ...
@@ -34,7 +35,7 @@ TEST(E2EWindow, OpensAt88By39WithAFixedSizeAndTheIcon) {
   EXPECT_TRUE((hints[0] & PMinSize) && (hints[0] & PMaxSize)) << "the window may be resized";
   EXPECT_EQ(hints[5], hints[7]);
   EXPECT_EQ(hints[6], hints[8]);
-  EXPECT_EQ(hints[5], 128);
+  EXPECT_EQ(hints[5], inside.w);
 
   // _NET_WM_ICON: width, height, then the pixels, for each size offered.
   const std::vector<long> icon = session.x().longProperty(window, "_NET_WM_ICON");

@@ -52,3 +52,54 @@ TEST(QtShellErrors, AnErrorIsOneLineOnStandardError) {
 
 }  // namespace
 }  // namespace deskdig::qt
+
+// The main window on Qt's offscreen platform: no display needed.
+#include <QApplication>
+#include <QLayout>
+#include <QMenuBar>
+
+#include "forms/handler_guard.h"
+#include "platform/qt/main_window.h"
+
+namespace deskdig::qt {
+namespace {
+
+TEST(QtShellMainWindow, TheStatusLineShowsInTitleAndMenuBarAndFitsALongGame) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  static int argc = 1;
+  static char name[] = "deskdig";
+  static char* argv[] = {name, nullptr};
+  QApplication application(argc, argv);
+
+  TForm form;
+  form.ClientWidth = 128;
+  form.ClientHeight = 3;
+  form.BorderStyle = TFormBorderStyle::bsSingle;
+  TMainMenu menu;
+  TMenuItem file("File"), marker("");
+  menu.Items = {&file, &marker};
+  form.Menu = &menu;
+  form.Caption = "SC=0 R=5";
+  HandlerGuard guard(nullptr, nullptr);
+  {
+    MainWindow window(form, guard);
+    EXPECT_EQ(window.windowTitle(), "SC=0 R=5");
+    EXPECT_EQ(window.StatusCornerText(), "SC=0 R=5");
+    const int width = window.width();
+    EXPECT_GE(width, 128);
+
+    form.Caption = "SC=99999 R=5";
+    EXPECT_EQ(window.windowTitle(), "SC=99999 R=5");
+    EXPECT_EQ(window.StatusCornerText(), "SC=99999 R=5");
+    EXPECT_LE(window.menuBar()->sizeHint().width(), width) << "a long game's status line needs a wider window";
+    // The end marker needs more room on the bar: the window grows to give it.
+    marker.Caption = "ende";
+    window.layout()->activate();
+    EXPECT_GT(window.width(), width);
+    EXPECT_LE(window.menuBar()->sizeHint().width(), window.width()) << "with the end marker shown too";
+  }
+  form.Caption = "SC=1 R=5";  // the window has gone: nothing follows the form any more
+}
+
+}  // namespace
+}  // namespace deskdig::qt
