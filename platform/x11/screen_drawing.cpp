@@ -117,21 +117,34 @@ void ScreenDrawing::fillWhite(const PixelRect& area) {
   }
 }
 
-void ScreenDrawing::copyFromPixmap(Pixmap pixmap, Picture& picture, int sx, int sy, const PixelRect& to) {
+void ScreenDrawing::copyFromPixmap(Pixmap pixmap, Picture& picture, int sx, int sy, const PixelRect& to,
+                                   const WrittenMask* restore) {
   showOverlayIfDue();
   if (picture == 0 && (overlay_ || recordPicture_ != 0)) {
     // The pixmap's format has no alpha: Render reads its pixels as opaque.
     picture = XRenderCreatePicture(display_, pixmap, rootFormat_, 0, nullptr);
   }
   if (overlay_) {
-    XRenderComposite(display_, PictOpSrc, picture, None, overlay_->picture(), sx, sy, 0, 0, to.x, to.y, Size(to.w),
-                     Size(to.h));
+    paintFrom(overlay_->picture(), picture, sx, sy, to, restore);
   } else {
     XCopyArea(display_, pixmap, root_, rootGc_, sx, sy, Size(to.w), Size(to.h), to.x, to.y);
   }
-  if (recordPicture_ != 0) {
-    XRenderComposite(display_, PictOpSrc, picture, None, recordPicture_, sx, sy, 0, 0, to.x, to.y, Size(to.w),
-                     Size(to.h));
+  // The record keeps what a switch carries over: only what is opaque.
+  if (recordPicture_ != 0) paintFrom(recordPicture_, picture, sx, sy, to, restore);
+}
+
+void ScreenDrawing::paintFrom(Picture target, Picture source, int sx, int sy, const PixelRect& to,
+                              const WrittenMask* restore) {
+  if (restore == nullptr) {
+    XRenderComposite(display_, PictOpSrc, source, None, target, sx, sy, 0, 0, to.x, to.y, Size(to.w), Size(to.h));
+    return;
+  }
+  XRenderFillRectangle(display_, PictOpSrc, target, &kTransparent, to.x, to.y, Size(to.w), Size(to.h));
+  for (int row = 0; row < to.h; ++row) {
+    restore->forEachWrittenRun(sy + row, sx, to.w, [&](int column, int length) {
+      XRenderComposite(display_, PictOpSrc, source, None, target, column, sy + row, 0, 0, to.x + (column - sx),
+                       to.y + row, Size(length), 1);
+    });
   }
 }
 

@@ -6,7 +6,10 @@
 // contents and wipes whatever was drawn on the root, so while one runs the
 // drawing goes into an OverlayWindow instead. Each operation means the same in
 // both places: a white fill is opaque white, a copy from a bitmap paints the
-// bitmap's pixels, opaque.
+// bitmap's pixels, opaque, except a restore in the overlay: there only what the
+// game has changed on the screen is opaque (the figure, the goal, the debris,
+// the holes), and a restore of anything else makes it see-through again, so
+// windows opened, moved or repainted since the launch show.
 //
 // To follow a compositor that starts or stops during play, and to show it again
 // in a new overlay should another client destroy the overlay, what the game drew
@@ -26,6 +29,7 @@
 #include "platform/x11/compositor_watch.h"
 #include "platform/x11/overlay_window.h"
 #include "platform/x11/tile_grid.h"
+#include "platform/x11/written_mask.h"
 
 namespace deskdig {
 
@@ -45,8 +49,13 @@ class ScreenDrawing {
 
   void fillWhite(const PixelRect& area);
   // `pixmap` has the root's depth; `picture` is its Render picture, made here at
-  // the first need and then kept (and freed) by the caller.
-  void copyFromPixmap(Pixmap pixmap, Picture& picture, int sx, int sy, const PixelRect& to);
+  // the first need and then kept (and freed) by the caller. `restore`: the copy
+  // puts the pixmap's pixels back where they were captured from the screen;
+  // then, in the overlay and the record, the pixels not written since the
+  // capture turn see-through and only the written ones are painted. On the root
+  // every pixel is painted, as the game asks.
+  void copyFromPixmap(Pixmap pixmap, Picture& picture, int sx, int sy, const PixelRect& to,
+                      const WrittenMask* restore = nullptr);
   // Copies what the screen shows at (sx, sy).
   void copyWithinScreen(int sx, int sy, const PixelRect& to);
 
@@ -57,6 +66,7 @@ class ScreenDrawing {
 
  private:
   void makeRecord();
+  void paintFrom(Picture target, Picture source, int sx, int sy, const PixelRect& to, const WrittenMask* restore);
   void enterOverlay();
   void leaveOverlay();
   void replaceOverlay();

@@ -17,6 +17,7 @@
 #include "platform/x11/quiet_stderr.h"
 #include "platform/x11/screen_drawing.h"
 #include "platform/x11/tile_grid.h"
+#include "platform/x11/written_mask.h"
 #include "platform/x11/x_error_trap.h"
 #include "port/winapi.h"
 
@@ -65,6 +66,13 @@ class PixmapSurface final : public Surface {
   Picture picture = 0;  // for drawing it into the overlay, made at the first need
   std::unique_ptr<Pixel[]> pixels;
   TileGrid tiles;
+  // Made when the bitmap first receives a copy of the screen (the world
+  // snapshot): what the game has written into it since.
+  std::unique_ptr<WrittenMask> written;
+
+  void noteWritten(const PixelRect& area) {
+    if (written) written->markWritten(area);
+  }
 
  private:
   Display* display_;
@@ -256,7 +264,10 @@ void X11Screen::copy(Surface& dst, int x, int y, int w, int h, Surface& src, int
     if (fromScreen) {
       im.drawing->copyWithinScreen(sx, sy, to);
     } else {
-      im.drawing->copyFromPixmap(AsPixmap(src).pixmap, AsPixmap(src).picture, sx, sy, to);
+      PixmapSurface& in = AsPixmap(src);
+      // A copy back to where it was captured from is a restore.
+      const WrittenMask* restore = in.written && sx == x && sy == y ? in.written.get() : nullptr;
+      im.drawing->copyFromPixmap(in.pixmap, in.picture, sx, sy, to, restore);
     }
     return;
   }
@@ -266,6 +277,8 @@ void X11Screen::copy(Surface& dst, int x, int y, int w, int h, Surface& src, int
 
   PixmapSurface& out = AsPixmap(dst);
   if (fromScreen) {
+    if (!out.written) out.written = std::make_unique<WrittenMask>(out.width(), out.height());
+    out.written->markCaptured(to);
     // Only the server knows what the screen showed.
     out.tiles.forget(to);
     if (!im.lazy) im.ensureKnown(out, to);
@@ -280,6 +293,7 @@ void X11Screen::copy(Surface& dst, int x, int y, int w, int h, Surface& src, int
     std::memmove(out.at(x, y + r), in.at(sx, sy + r), static_cast<std::size_t>(w) * sizeof(Pixel));
   }
   out.tiles.learnCovered(to);
+  out.noteWritten(to);
 }
 
 void X11Screen::fillWhite(Surface& dst, int x, int y, int w, int h) {
@@ -292,6 +306,7 @@ void X11Screen::fillWhite(Surface& dst, int x, int y, int w, int h) {
   XFillRectangle(im.dpy(), out.pixmap, im.gc, x, y, static_cast<unsigned>(w), static_cast<unsigned>(h));
   for (int r = 0; r < h; ++r) std::fill_n(out.at(x, y + r), w, im.white);
   out.tiles.learnCovered({x, y, w, h});
+  out.noteWritten({x, y, w, h});
 }
 
 Pixel X11Screen::pixel(Surface& surface, int x, int y) {

@@ -39,16 +39,26 @@ TEST_P(Following, DrawingOutlastsACompositorStartingAndStopping) {
   DrawAcrossTheDesktop(screen, form);
   PaintWhite(bare);
   backend.flush();
+  // From the overlay on, the restored area is see-through: only what the game
+  // changed is carried over, and the late window shows there. The late window's
+  // own pixels took the restore drawn on the root, and a redirected window does
+  // not repaint until its program redraws it: under the compositor it may show
+  // either.
+  bool inOverlay = false;
+  bool underCompositor = false;
   const auto drawn = [&](const Box& extra) {
     return [&, extra](int x, int y) {
       if (extra.contains(x, y) || bare.contains(x, y)) return kWhite;
-      return DrawnAcrossTheDesktopColourAt(x, y);
+      if (underCompositor && kRestoredBox.contains(x, y) && kLateWindowBox.contains(x, y)) return kAnyPixel;
+      return DrawnAcrossTheDesktopColourAt(x, y, inOverlay);
     };
   };
   ASSERT_TRUE(screen.waitUntilShown(drawn({})));
 
   screen.startCompositor(GetParam().kind);
   ASSERT_TRUE(WaitForPlace(backend, true));
+  inOverlay = true;
+  underCompositor = true;
   EXPECT_TRUE(screen.waitUntilShown(drawn({}))) << "under the compositor that started";
   const Box second{150, 100, 8, 8};
   PaintWhite(second);
@@ -59,6 +69,7 @@ TEST_P(Following, DrawingOutlastsACompositorStartingAndStopping) {
 
   screen.stopCompositor();
   ASSERT_TRUE(WaitForPlace(backend, false));
+  underCompositor = false;
   // Nothing black is left of the overlay; the drawings are on the root.
   EXPECT_TRUE(screen.waitUntilShown(drawn(second))) << "once the compositor stopped";
   const Box third{10, 130, 6, 6};

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
+#include <cstdint>
 #include <string>
 #include <thread>
 
@@ -48,13 +50,13 @@ TEST_P(UnderCompositor, DrawingShowsExactlyAndOutlastsRepaints) {
   TForm1& form = session.start();
   DrawAcrossTheDesktop(screen, form);
   backend.flush();
-  EXPECT_TRUE(screen.waitUntilShown(DrawnAcrossTheDesktopColourAt));
+  EXPECT_TRUE(screen.waitUntilShown(DrawnAcrossTheDesktopInOverlayColourAt));
   // What the test harnesses read, the root window's image, is this same picture.
   EXPECT_EQ(screen.painter().readScreen(), screen.shown());
 
   session.sync();
   screen.repaintEverything();
-  EXPECT_TRUE(screen.waitUntilShown(DrawnAcrossTheDesktopColourAt)) << "after the compositor painted the whole screen anew";
+  EXPECT_TRUE(screen.waitUntilShown(DrawnAcrossTheDesktopInOverlayColourAt)) << "after the compositor painted the whole screen anew";
 }
 
 TEST_P(UnderCompositor, OverlayStaysAboveWindowsOpenedLater) {
@@ -156,6 +158,56 @@ TEST_P(UnderCompositor, ADestroyedOverlayIsMadeAgainWithWhatWasDrawn) {
   EXPECT_TRUE(screen.waitUntilShown([&](int x, int y) {
     return before.contains(x, y) || after.contains(x, y) ? kWhite : ComposedDesktopColourAt(x, y);
   }));
+}
+
+// The overlay's own pixels, alpha included (0xAARRGGBB), of the one overlay.
+std::vector<std::uint32_t> OverlayPixels(DesktopPainter& painter, const Box& box) {
+  const std::vector<Window> overlays = painter.windowsOfClass("deskdig-overlay");
+  if (overlays.size() != 1) return {};
+  XImage* image = XGetImage(painter.display(), overlays.front(), box.x, box.y, static_cast<unsigned>(box.w),
+                            static_cast<unsigned>(box.h), AllPlanes, ZPixmap);
+  if (image == nullptr) return {};
+  std::vector<std::uint32_t> pixels;
+  for (int y = 0; y < box.h; ++y) {
+    for (int x = 0; x < box.w; ++x) pixels.push_back(static_cast<std::uint32_t>(XGetPixel(image, x, y)));
+  }
+  XDestroyImage(image);
+  return pixels;
+}
+
+// In the overlay a restore makes the area see-through again, except where the
+// game changed the world: a carved hole is painted, opaque. The record of what
+// was written outlasts the snapshot's lazily read tiles.
+TEST_P(UnderCompositor, ARestoreIsSeeThroughExceptOverACarvedHole) {
+  X11Screen backend(FollowingOn(screen.display()));
+  X11Game session(backend);
+  TForm1& form = session.start();
+  const Box area{100, 60, 30, 20};
+  const Box hole{110, 64, 8, 8};
+  PaintWhite(area);
+  CarveHole(form, hole.x, hole.y);
+  ASSERT_TRUE(IsOpen(form, hole.x + 3, hole.y + 3)) << "a read of the snapshot's tile there, from the server";
+  RestoreFromWorld(form, area.x, area.y, area.w, area.h);
+  backend.flush();
+  session.sync();
+
+  const std::vector<std::uint32_t> pixels = OverlayPixels(screen.painter(), area);
+  ASSERT_EQ(pixels.size(), static_cast<std::size_t>(area.w * area.h));
+  int wrong = 0;
+  for (int y = 0; y < area.h; ++y) {
+    for (int x = 0; x < area.w; ++x) {
+      const std::uint32_t pixel = pixels[static_cast<std::size_t>(y * area.w + x)];
+      const bool inHole = hole.contains(area.x + x, area.y + y);
+      const bool right = inHole ? (pixel >> 24) == 0xFF && (pixel & 0xFFFFFFu) != 0xFFFFFFu : (pixel >> 24) == 0;
+      if (!right && ++wrong <= 3) {
+        ADD_FAILURE() << "(" << area.x + x << "," << area.y + y << ") is " << std::hex << pixel;
+      }
+    }
+  }
+  EXPECT_EQ(wrong, 0);
+  EXPECT_TRUE(screen.waitUntilShown([&](int x, int y) {
+    return hole.contains(x, y) ? game.backgroundColor : ComposedDesktopColourAt(x, y);
+  })) << "the hole, opaque, and the desktop around it";
 }
 
 INSTANTIATE_TEST_SUITE_P(Compositors, UnderCompositor, ::testing::Values(kPicom, kXcompmgr, kPicomDepth16),

@@ -149,6 +149,74 @@ TEST_P(CompositedPlay, FigureShowsExactlyTakesNoClicksAndLeavesNothingBehind) {
   EXPECT_TRUE(session.waitForCleanScreen()) << "something of the game stayed on the screen";
 }
 
+// In the overlay only what the game changed is opaque: windows opened or moved
+// over the places where the figure has been show there, all around the figure.
+TEST_P(CompositedPlay, WindowsOpenedOverTheFiguresPathShowAllAroundIt) {
+  GameSession session(true, {}, GetParam().compositor);
+  ASSERT_TRUE(session.waitForWindow());
+  const Point standing{kStartColumn, kRestRow};
+  ASSERT_EQ(session.waitForStandingFigure(), standing);
+  DesktopPainter painter(session.server().display());
+  // The figure shows on top of the window (its pixels that both walking frames
+  // share are white, the legs either); everything else is the window.
+  const auto windowAroundFigure = [&](const Box& figure) {
+    return [figure](int x, int y, Pixel p) {
+      if (!figure.contains(x, y)) return p == kWindow;
+      const char first = kFigureFrames[0][y - figure.y][x - figure.x];
+      const char second = kFigureFrames[1][y - figure.y][x - figure.x];
+      if (first == '#' && second == '#') return p == kWhite;
+      return p == kWindow || (p == kWhite && (first == '#' || second == '#'));
+    };
+  };
+
+  // Over the column the figure fell down, and the place it stands.
+  const Box fallPath{kStartColumn - 10, kClearOfWindowRow, 30, kFloorTop - kClearOfWindowRow};
+  painter.mapWindow(fallPath, kWindow, {0, 0, 0, 0}, kWindow);
+  EXPECT_TRUE(session.waitForPixels(fallPath, windowAroundFigure({standing.x, standing.y, kFigureWidth, kFigureHeight})))
+      << "the figure's path shows over the window opened since";
+
+  // Over the way it walked.
+  {
+    HeldKey right(session.x(), XK_Right);
+    ASSERT_TRUE(session.waitForFigureToWalkTo(kStartColumn + 30));
+  }
+  const auto walked = session.waitForStandingFigure();
+  ASSERT_TRUE(walked);
+  const Box walkPath{kStartColumn - 4, kRestRow - 4, walked->x - kStartColumn + 20, kFigureHeight + 4};
+  painter.mapWindow(walkPath, kWindow, {0, 0, 0, 0}, kWindow);
+  EXPECT_TRUE(session.waitForPixels(walkPath, windowAroundFigure({walked->x, walked->y, kFigureWidth, kFigureHeight})))
+      << "a band of the launch-time desktop shows where the figure walked";
+}
+
+// When the compositor stops, what the game changed is carried onto the desktop
+// (a hole it dug) and nothing else: no band of the launch-time desktop across
+// the game's own window, which the figure fell across.
+TEST_P(CompositedPlay, AStoppingCompositorCarriesTheHoleAndNothingElse) {
+  if (GetParam().compositor == Compositor::NoCompositor) GTEST_SKIP() << "needs a compositor to stop";
+  GameSession session(true, {}, GetParam().compositor);
+  ASSERT_TRUE(session.waitForWindow());
+  ASSERT_EQ(session.waitForStandingFigure(), (Point{kStartColumn, kRestRow}));
+  {
+    HeldKey dig(session.x(), XK_x);
+    ASSERT_TRUE(session.waitForDugHole(kStartColumn + 6));
+  }
+  const Box inside = session.x().geometry(session.window());
+  const Box band{kStartColumn, inside.y, kFigureWidth, inside.h};
+  ASSERT_TRUE(inside.contains(kStartColumn, inside.y)) << "the figure's column does not cross the game's window";
+  const ScreenArea before = session.x().read(band);
+
+  ASSERT_TRUE(session.stopCompositor());
+  EXPECT_TRUE(session.waitForDugHole(kStartColumn + 6)) << "the hole did not stay";
+  // White may be the goal, blinking; anything else must be the window as it was.
+  EXPECT_TRUE(session.waitForPixels(band, [&](int x, int y, Pixel p) {
+    return p == before.at(x, y) || p == kWhite || before.at(x, y) == kWhite;
+  })) << "something was painted over the game's window";
+
+  session.x().tap(XK_Escape);
+  EXPECT_TRUE(session.waitForExit(0));
+  EXPECT_TRUE(session.waitForCleanScreen());
+}
+
 INSTANTIATE_TEST_SUITE_P(
     E2E, CompositedPlay,
     ::testing::Values(CompositedCase{"Picom", Compositor::Picom}, CompositedCase{"Xcompmgr", Compositor::Xcompmgr},

@@ -36,10 +36,19 @@ GameSession::GameSession(bool windowManager, Program::Launch launch, Compositor 
   painter_->mapWindow(kCrate, kWindow, {0, 0, 0, 0}, kWindow);
   if (topPanel_) painter_->mapWindow(kTopPanel, kWindow, {0, 0, 0, 0}, kWindow);
   x_ = std::make_unique<XClient>(server_->display());
-  if (compositor != Compositor::NoCompositor) StartCompositor(*server_, compositor);
+  if (compositor != Compositor::NoCompositor) compositor_ = &StartCompositor(*server_, compositor);
   const ::testing::AssertionResult painted = waitForCleanScreen(2s);
   if (!painted) throw std::runtime_error(std::string("the desktop did not show as painted: ") + painted.message());
   program_ = std::make_unique<Program>(server_.get(), launch);
+}
+
+::testing::AssertionResult GameSession::stopCompositor() {
+  if (compositor_ == nullptr) return ::testing::AssertionFailure() << "no compositor was started";
+  compositor_->stop();
+  if (!WaitFor(3s, [&] { return !CompositorRuns(server_->display()); })) {
+    return ::testing::AssertionFailure() << "the compositor still owns the screen";
+  }
+  return ::testing::AssertionSuccess();
 }
 
 GameSession::~GameSession() {

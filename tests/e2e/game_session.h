@@ -66,6 +66,9 @@ class GameSession {
   ~GameSession();
 
   XvfbServer& server() { return *server_; }
+  // Stops the compositor the session started and waits until it no longer owns
+  // the screen's selection.
+  ::testing::AssertionResult stopCompositor();
   XClient& x() { return *x_; }
   Program& program() { return *program_; }
   Window window() const { return window_; }
@@ -124,6 +127,7 @@ class GameSession {
 
  private:
   bool topPanel_ = false;
+  ChildProcess* compositor_ = nullptr;
   std::unique_ptr<XvfbServer> server_;
   std::unique_ptr<DesktopPainter> painter_;
   std::unique_ptr<XClient> x_;
