@@ -77,17 +77,24 @@ void PrintTo(const UnusableScreen& screen, std::ostream* out) { *out << screen.n
 
 std::string ScreenName(const ::testing::TestParamInfo<UnusableScreen>& param) { return param.param.name; }
 
+// An Xvfb with the screen asked for, or none (and why not) where Xvfb cannot make it.
+std::unique_ptr<XvfbServer> ServerOffering(const XvfbOptions& options, std::string& whyNot) {
+  try {
+    return std::make_unique<XvfbServer>(options);
+  } catch (const std::exception& e) {
+    whyNot = e.what();
+    return nullptr;
+  }
+}
+
 class UnusableScreenTest : public ::testing::TestWithParam<UnusableScreen> {};
 
 // The display works, the screen does not: the message goes to the error
 // output and into a box; closing the box ends the program with 1.
 TEST_P(UnusableScreenTest, ShowsTheErrorBoxThenExitsWithOne) {
-  std::unique_ptr<XvfbServer> server;
-  try {
-    server = std::make_unique<XvfbServer>(GetParam().server);
-  } catch (const std::exception& e) {
-    GTEST_SKIP() << "Xvfb does not offer this screen: " << e.what();
-  }
+  std::string whyNot;
+  const std::unique_ptr<XvfbServer> server = ServerOffering(GetParam().server, whyNot);
+  if (!server) GTEST_SKIP() << "Xvfb does not offer this screen: " << whyNot;
   XClient x(server->display());
   Program program(server.get(), {});
 
@@ -117,12 +124,9 @@ class UnpaintableScreenTest : public ::testing::TestWithParam<UnusableScreen> {}
 // The toolkit can paint no window on 8 bits a pixel, an error box included:
 // the line alone, and the program ends at once with 1.
 TEST_P(UnpaintableScreenTest, TellsInOneLineAndExitsWithOneAtOnce) {
-  std::unique_ptr<XvfbServer> server;
-  try {
-    server = std::make_unique<XvfbServer>(GetParam().server);
-  } catch (const std::exception& e) {
-    GTEST_SKIP() << "Xvfb does not offer this screen: " << e.what();
-  }
+  std::string whyNot;
+  const std::unique_ptr<XvfbServer> server = ServerOffering(GetParam().server, whyNot);
+  if (!server) GTEST_SKIP() << "Xvfb does not offer this screen: " << whyNot;
   Program program(server.get(), {});
   ASSERT_TRUE(program.waitForExitWith(1, 5s));
   const std::vector<std::string> lines = OwnLines(program.errorOutput());
