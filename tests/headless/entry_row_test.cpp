@@ -44,7 +44,7 @@ TEST(EntryRow, ALifeStartsAtTopUnlessItsFootAndBothSidesAreSolid) {
        {{0, 0, kW, 28}, {20, 39, 40, 20}}, 60},
       {"an open run of 12 rows from an odd row does not fit", {{0, 0, kW, 29}, {20, 41, 40, kH - 41}}, 0},
       {"an open run of 13 rows from an odd row does", {{0, 0, kW, 29}, {20, 42, 40, kH - 42}}, 30},
-      {"a column solid from top to bottom: the design's row 0", {{0, 0, kW, 28}, {38, 28, 10, kH - 28}}, 0},
+      {"a column solid from top to bottom: row 0 as ever", {{0, 0, kW, 28}, {38, 28, 10, kH - 28}}, 0},
   };
   for (const Case& c : cases) {
     HeadlessGame g(kW, kH);
