@@ -36,7 +36,7 @@ struct ScreenServices {
   std::function<void()> reportLostConnection;
 };
 
-class QtShell : public WindowShell {
+class QtShell final : public WindowShell {
  public:
   // `programPath` names the program in error boxes. Qt needs a usable X display:
   // the entry opens the screen back end (which says clearly when there is none)

@@ -26,7 +26,7 @@ namespace deskdig::win32 {
 
 class MainWindow;
 
-class Win32Shell : public WindowShell {
+class Win32Shell final : public WindowShell {
  public:
   Win32Shell();
   ~Win32Shell() override;
