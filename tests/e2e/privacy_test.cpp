@@ -103,6 +103,8 @@ TraceSummary Summarize(const std::vector<std::string>& calls) {
     } else if (what == "fork" || what == "vfork" ||
                ((what == "clone" || what == "clone3") && call.find("CLONE_THREAD") == std::string::npos)) {
       summary.started.push_back(call.substr(0, 120));
+    } else if (what == "clone" || what == "clone3") {
+      // A thread of the program's own: its result is a thread id, not bytes.
     } else if (result > 0) {  // the rest put bytes somewhere; the result counts them
       long long bytes = result;
       if (what == "sendmmsg") {  // the result counts messages
