@@ -141,6 +141,7 @@ int main(int argc, char* argv[]) {
                                             .repaintDesktop = [&x11] { x11.repaintDesktop(); },
                                             .takeBackLostConnection = [&x11] { x11.lostConnection().TakeBack(); },
                                             .reportLostConnection = [&x11] { x11.windowConnectionLost(); },
+                                            .reportWindowCannotConnect = [&x11] { x11.windowCannotConnect(); },
                                         });
     status = RunProgram(shell);
   }

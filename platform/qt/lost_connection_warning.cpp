@@ -9,26 +9,37 @@ namespace deskdig::qt {
 namespace {
 
 QtMessageHandler qtHandler = nullptr;
-std::function<void()> reportInstead;
+std::function<void()> reportLoss;
+std::function<void()> reportNoConnection;
 
-void ReportLostConnectionInstead(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-  if (type == QtWarningMsg && message.startsWith(QLatin1String("The X11 connection broke")) && reportInstead) {
-    reportInstead();
-    std::_Exit(1);  // `report` ends the program; were it to return, Qt would have ended it here
+// Each report ends the program; were one to return, Qt would end it here anyway.
+[[noreturn]] void ReportAndEnd(const std::function<void()>& report) {
+  report();
+  std::_Exit(1);
+}
+
+void ReportInstead(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  if (type == QtWarningMsg) {
+    if (message.startsWith(QLatin1String("The X11 connection broke")) && reportLoss) ReportAndEnd(reportLoss);
+    if (message.startsWith(QLatin1String("could not connect to display")) && reportNoConnection) {
+      ReportAndEnd(reportNoConnection);
+    }
   }
   qtHandler(type, context, message);
 }
 
 }  // namespace
 
-LostConnectionWarning::LostConnectionWarning(std::function<void()> report) {
-  reportInstead = std::move(report);
-  qtHandler = qInstallMessageHandler(&ReportLostConnectionInstead);
+LostConnectionWarning::LostConnectionWarning(std::function<void()> report, std::function<void()> cannotConnect) {
+  reportLoss = std::move(report);
+  reportNoConnection = std::move(cannotConnect);
+  qtHandler = qInstallMessageHandler(&ReportInstead);
 }
 
 LostConnectionWarning::~LostConnectionWarning() {
   qInstallMessageHandler(qtHandler);
-  reportInstead = nullptr;
+  reportLoss = nullptr;
+  reportNoConnection = nullptr;
 }
 
 }  // namespace deskdig::qt

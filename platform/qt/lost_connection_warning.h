@@ -1,7 +1,9 @@
 // Qt's X11 platform ends the process itself when it finds its own X
 // connection broken, after a warning in its own words ("The X11 connection
-// broke ..."). While this object lives, that warning is where deskdig's own
-// report is given instead; every other Qt message goes on as before.
+// broke ..."), and aborts when it cannot connect at all ("could not connect to
+// display ..."; a server that takes no more clients, say). While this object
+// lives, those warnings are where deskdig's own reports are given instead;
+// every other Qt message goes on as before.
 // No Qt header here: the entry, which holds no Qt, includes this.
 #pragma once
 
@@ -11,9 +13,9 @@ namespace deskdig::qt {
 
 class LostConnectionWarning {
  public:
-  // `report` tells of the loss and ends the program. One object at a time;
-  // Qt need not have started yet.
-  explicit LostConnectionWarning(std::function<void()> report);
+  // `report` tells of the loss, `cannotConnect` of the failed connection; each
+  // ends the program. One object at a time; Qt need not have started yet.
+  LostConnectionWarning(std::function<void()> report, std::function<void()> cannotConnect);
   ~LostConnectionWarning();
   LostConnectionWarning(const LostConnectionWarning&) = delete;
   LostConnectionWarning& operator=(const LostConnectionWarning&) = delete;

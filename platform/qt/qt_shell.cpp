@@ -25,7 +25,7 @@ struct QtShell::Impl {
   Impl(const char* path, ScreenServices services)
       : programPath(path != nullptr ? path : "deskdig"),
         screen(std::move(services)),
-        lostConnection(screen.reportLostConnection),
+        lostConnection(screen.reportLostConnection, screen.reportWindowCannotConnect),
         guard([](const std::exception& error) { ReportError(error.what()); }, screen.flush) {}
 
   // A frame timer of the form and the Qt timer that drives it.

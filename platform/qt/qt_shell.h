@@ -34,6 +34,8 @@ struct ScreenServices {
   // its own connection lost.
   std::function<void()> takeBackLostConnection;
   std::function<void()> reportLostConnection;
+  // Runs (and ends the program) where Qt cannot connect to the display at all.
+  std::function<void()> reportWindowCannotConnect;
 };
 
 class QtShell final : public WindowShell {

@@ -338,6 +338,15 @@ void X11Screen::repaintDesktop() { RepaintDesktop(impl_->dpy()); }
 
 const LostConnection& X11Screen::lostConnection() const { return *impl_->lostConnection; }
 
+void X11Screen::windowCannotConnect() {
+  XSync(impl_->dpy(), False);
+  std::fprintf(stderr, "deskdig: the game window cannot connect to X display %s (it may take no more clients)\n",
+               impl_->name.c_str());
+  std::fflush(stderr);
+  impl_->drawing.reset();
+  std::_Exit(1);
+}
+
 void X11Screen::windowConnectionLost() {
   // A round trip: on a dead server it ends the program with the report.
   XSync(impl_->dpy(), False);

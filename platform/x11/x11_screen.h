@@ -77,6 +77,10 @@ class X11Screen : public ScreenBackend {
   // program cut the window's connection (xkill): that is said in one line, the
   // desktop is repainted through this connection, and the program ends with 1.
   [[noreturn]] void windowConnectionLost();
+  // The window shell could not connect to the display this back end uses (a
+  // server that takes no more clients): said in one line, the program ends
+  // with 1. If the server is gone, the lost-connection report says so instead.
+  [[noreturn]] void windowCannotConnect();
   // Whether the drawing goes into the overlay window (rather than the root).
   bool drawsInOverlay() const;
 

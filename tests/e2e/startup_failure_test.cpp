@@ -13,6 +13,7 @@
 #include "files.h"
 #include "game_session.h"
 #include "scoped_environment.h"
+#include "x_connection.h"
 
 namespace deskdig::testing {
 namespace {
@@ -141,6 +142,34 @@ INSTANTIATE_TEST_SUITE_P(
                                      {.width = 320, .height = 200, .depth = 8, .extraArguments = {"-cc", "4"}},
                                      "8 bits per pixel"}),
     ScreenName);
+
+}  // namespace
+}  // namespace deskdig::testing
+
+namespace deskdig::testing {
+namespace {
+
+// A server that takes one more client, not two: the screen's connection gets
+// in, the window's does not. One line of the program's own, exit 1, no abort.
+TEST(E2EStartupFailure, AServerFullBeforeTheWindowConnectsSaysSoAndExitsWithOne) {
+  if (!TestsThisBuild()) GTEST_SKIP() << "the Linux build's window connection";
+  XvfbServer server({.width = 320, .height = 200, .extraArguments = {"-maxclients", "64"}});
+  std::vector<std::unique_ptr<XConnection>> clients;
+  for (int i = 0; i < 200; ++i) {
+    try {
+      clients.push_back(std::make_unique<XConnection>(server.display(), "the test"));
+    } catch (const std::runtime_error&) {
+      break;
+    }
+  }
+  ASSERT_FALSE(clients.empty());
+  clients.pop_back();  // one place left
+  Program program(&server, {});
+  EXPECT_TRUE(program.waitForExitWith(1, 10s));
+  EXPECT_EQ(OwnLines(program.errorOutput()),
+            std::vector<std::string>{"deskdig: the game window cannot connect to X display " + server.display() +
+                                     " (it may take no more clients)"});
+}
 
 }  // namespace
 }  // namespace deskdig::testing
