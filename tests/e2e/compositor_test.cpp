@@ -152,6 +152,9 @@ TEST_P(CompositedPlay, FigureShowsExactlyTakesNoClicksAndLeavesNothingBehind) {
 // In the overlay only what the game changed is opaque: windows opened or moved
 // over the places where the figure has been show there, all around the figure.
 TEST_P(CompositedPlay, WindowsOpenedOverTheFiguresPathShowAllAroundIt) {
+  // On the root the game paints the launch picture back wherever it erases (the
+  // goal's blink included), over whatever window lies there now, as it should.
+  if (GetParam().compositor == Compositor::NoCompositor) GTEST_SKIP() << "the overlay's rule";
   GameSession session(true, {}, GetParam().compositor);
   ASSERT_TRUE(session.waitForWindow());
   const Point standing{kStartColumn, kRestRow};
