@@ -36,8 +36,6 @@ class TApplication : public TComponent {
   void Terminate();
   void ShowException(const std::exception& error);
 
-  TForm* MainForm() const { return mainForm_.get(); }
-
  private:
   void AdoptForm(std::unique_ptr<TForm> form, std::function<void()> forget);
 

@@ -41,6 +41,14 @@ void TForm::Close() {
   if (action != TCloseAction::caNone && closeAccepted) closeAccepted();
 }
 
+std::vector<TTimer*> TForm::Timers() const {
+  std::vector<TTimer*> timers;
+  for (const auto& component : components_) {
+    if (auto* timer = dynamic_cast<TTimer*>(component.get())) timers.push_back(timer);
+  }
+  return timers;
+}
+
 std::vector<TComponent*> TForm::Components() const {
   std::vector<TComponent*> components;
   for (const auto& component : components_) components.push_back(component.get());

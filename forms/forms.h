@@ -145,6 +145,8 @@ class TForm : public TComponent {
 
   // The components the form owns, in the order they were made.
   std::vector<TComponent*> Components() const;
+  // Its timers among them, which the window shell drives.
+  std::vector<TTimer*> Timers() const;
 
   // Set by the application object for its main form: a close that went on.
   std::function<void()> closeAccepted;

@@ -77,7 +77,7 @@ void MainWindow::BuildStatusCorner() {
   statusCorner_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   statusCorner_->setContentsMargins(kStatusMargin, 0, kStatusMargin, 0);
   // Room for a long game's status line from the start, so the window, whose
-  // size is fixed, never has to grow.
+  // size is fixed, need not grow as the score does.
   statusCorner_->setMinimumWidth(statusCorner_->fontMetrics().horizontalAdvance(QString::fromLatin1(kLongestStatusLine)) +
                                  2 * kStatusMargin);
   menuBar()->setCornerWidget(statusCorner_, Qt::TopRightCorner);

@@ -2,9 +2,10 @@
 // caption, with the form's menu as its menu bar and an empty client area of the
 // form's client height below it. Beyond the form, the caption shows again at the
 // right end of the menu bar, where a title bar's buttons cannot crowd it out,
-// and the window is as wide as that menu bar needs (at least the client width). The window follows the form: caption changes,
-// menu caption changes and window-state changes show at once; every way of
-// closing the window goes through the form's Close.
+// and the window is as wide as that menu bar needs (at least the client width).
+// The window follows the form: caption changes, menu caption changes and
+// window-state changes show at once; every way of closing the window goes
+// through the form's Close.
 #pragma once
 
 #include <QMainWindow>

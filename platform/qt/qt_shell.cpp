@@ -76,9 +76,7 @@ void QtShell::AdoptMainForm(TForm& form) {
   impl_->keys = std::make_unique<KeyboardFilter>(*impl_->window, form, impl_->guard);
   impl_->qt->installEventFilter(impl_->keys.get());
 
-  for (TComponent* component : form.Components()) {
-    auto* timer = dynamic_cast<TTimer*>(component);
-    if (timer == nullptr) continue;
+  for (TTimer* timer : form.Timers()) {
     auto ticker = std::make_unique<QTimer>();
     ticker->setTimerType(Qt::PreciseTimer);
     ticker->setInterval(static_cast<int>(timer->Interval));

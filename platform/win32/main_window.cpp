@@ -71,14 +71,6 @@ TShiftState CurrentShiftState() {
   return shift;
 }
 
-std::vector<TTimer*> TimersOf(const TForm& form) {
-  std::vector<TTimer*> timers;
-  for (TComponent* component : form.Components()) {
-    if (auto* timer = dynamic_cast<TTimer*>(component)) timers.push_back(timer);
-  }
-  return timers;
-}
-
 }  // namespace
 
 MainWindow::MainWindow(Win32Shell& shell, TForm& form)
@@ -86,7 +78,7 @@ MainWindow::MainWindow(Win32Shell& shell, TForm& form)
       form_(form),
       // GDI draws at once: nothing to flush after a handler.
       guard_([&shell](const std::exception& error) { shell.ShowException(error.what()); }, nullptr),
-      timers_(TimersOf(form)) {
+      timers_(form.Timers()) {
   RegisterWindowClass(&MainWindow::Procedure);
   menu_ = std::make_unique<FormMenu>(form.Menu != nullptr ? form.Menu->Items : std::vector<TMenuItem*>{});
 

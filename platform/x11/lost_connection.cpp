@@ -29,6 +29,4 @@ LostConnection::~LostConnection() { XSetIOErrorHandler(previousHandler); }
 
 void LostConnection::TakeBack() const { XSetIOErrorHandler(&ReportLoss); }
 
-void LostConnection::Report() const { ReportLoss(nullptr); }
-
 }  // namespace deskdig

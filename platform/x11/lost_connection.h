@@ -4,8 +4,7 @@
 //
 // Xlib has one IO error handler for the whole process: this object puts its
 // report there while it lives. A toolkit that starts later on the same server
-// (Qt) puts its own there: TakeBack puts the report back, and Report gives it
-// where the toolkit would report its own connection lost.
+// (Qt) puts its own there: TakeBack puts the report back.
 // No Xlib header here: the window shell's side includes this next to Qt's.
 #pragma once
 
@@ -23,8 +22,6 @@ class LostConnection {
 
   // Puts the report back in place of another handler installed since.
   void TakeBack() const;
-  // Gives the report now and ends the program.
-  [[noreturn]] void Report() const;
 };
 
 }  // namespace deskdig

@@ -191,7 +191,6 @@ void ScreenDrawing::replaceOverlay() {
   // Another client destroyed the overlay: the drawing would go on unseen. A new
   // one shows what was drawn so far.
   overlay_.reset();
-  overlayDue_ = false;
   enterOverlay();
 }
 

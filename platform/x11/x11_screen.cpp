@@ -109,6 +109,9 @@ struct X11Screen::Impl {
   void checkScreenReadable();
   DrawingPolicy chosenPolicy(ScreenDrawingChoice choice) const;
   void ensureKnown(PixmapSurface& surface, const PixelRect& area);
+  // The window shell's connection failed while this one works: `what` is said
+  // in one line, the desktop repainted if asked, and the program ends with 1.
+  [[noreturn]] void endForTheWindow(const std::string& what, bool repaint);
 };
 
 X11Screen::Impl::~Impl() {
@@ -339,22 +342,23 @@ void X11Screen::repaintDesktop() { RepaintDesktop(impl_->dpy()); }
 const LostConnection& X11Screen::lostConnection() const { return *impl_->lostConnection; }
 
 void X11Screen::windowCannotConnect() {
-  XSync(impl_->dpy(), False);
-  std::fprintf(stderr, "deskdig: the game window cannot connect to X display %s (it may take no more clients)\n",
-               impl_->name.c_str());
-  std::fflush(stderr);
-  impl_->drawing.reset();
-  std::_Exit(1);
+  // Before the window: nothing is drawn yet.
+  impl_->endForTheWindow(
+      "the game window cannot connect to X display " + impl_->name + " (it may take no more clients)", false);
 }
 
 void X11Screen::windowConnectionLost() {
-  // A round trip: on a dead server it ends the program with the report.
-  XSync(impl_->dpy(), False);
-  std::fprintf(stderr, "deskdig: another program closed the game window's connection to X display %s\n",
-               impl_->name.c_str());
+  impl_->endForTheWindow("another program closed the game window's connection to X display " + impl_->name, true);
+}
+
+void X11Screen::Impl::endForTheWindow(const std::string& what, bool repaint) {
+  // A round trip: on a dead server it ends the program with the lost-connection
+  // report instead.
+  XSync(dpy(), False);
+  std::fprintf(stderr, "deskdig: %s\n", what.c_str());
   std::fflush(stderr);
-  impl_->drawing.reset();  // the overlay, if any, goes with what it shows
-  RepaintDesktop(impl_->dpy());
+  drawing.reset();  // the overlay, if any, goes with what it shows
+  if (repaint) RepaintDesktop(dpy());
   std::_Exit(1);  // the window's toolkit is in no state to be taken down in order
 }
 
