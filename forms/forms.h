@@ -5,6 +5,7 @@
 // forms/form_binding.h).
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -76,11 +77,14 @@ class TMainMenu : public TComponent {
   std::vector<TMenuItem*> Items;  // top-level items, in order
 };
 
+// Armed when it is made, with the form: its first tick is due one interval
+// later, whenever the window shell's loop gets to run it.
 class TTimer : public TComponent {
  public:
   unsigned Interval = 1000;
   bool Enabled = true;
   TNotifyEvent OnTimer;
+  const std::chrono::steady_clock::time_point ArmedAt = std::chrono::steady_clock::now();
 };
 
 // The bitmap behind an image control, with its device context.

@@ -3,6 +3,12 @@
 // A back end owns the screen and every off-screen bitmap. The layer does all the
 // clipping, so a back end only ever sees rectangles that lie wholly inside both the
 // source and the destination. Pixels cross this boundary as 0x00bbggrr values.
+//
+// The layer draws on the screen for the back end: it composes what each batch of
+// drawing (one handler: a frame, a key, a menu command) leaves on the screen and
+// hands the back end only the pixels that differ from what it handed before
+// (`putScreen`), then ends the batch (`flush`). A batch whose net effect is
+// nothing reaches the back end as a flush alone.
 // Off Windows only; the game and the form stand-ins never include this header.
 #pragma once
 
@@ -12,6 +18,18 @@
 namespace deskdig {
 
 using Pixel = std::uint32_t;  // 0x00bbggrr
+
+// A value the layer hands to `putScreen` with this bit set puts back what the
+// screen showed when it was captured. A back end that draws on the desktop
+// itself paints it as its colour; one that draws in an overlay above the
+// desktop makes it see-through, so whatever is beneath now shows.
+inline constexpr Pixel kRestored = 0x01000000u;
+
+struct PixelRect {
+  int x = 0, y = 0, w = 0, h = 0;
+  bool empty() const { return w <= 0 || h <= 0; }
+  bool operator==(const PixelRect&) const = default;
+};
 
 // The screen or an off-screen bitmap. Back ends derive their own kinds.
 class Surface {
@@ -38,14 +56,38 @@ class ScreenBackend {
   // A bitmap in the screen's pixel format; its contents are undefined until drawn.
   virtual std::unique_ptr<Surface> createSurface(int width, int height) = 0;
 
-  // Rectangles are already clipped to both surfaces and are never empty.
+  // Rectangles are already clipped to both surfaces and are never empty. The
+  // destination is always a bitmap; the source is a bitmap or the screen (the
+  // capture: what the screen shows).
   virtual void copy(Surface& dst, int x, int y, int w, int h, Surface& src, int sx, int sy) = 0;
   virtual void fillWhite(Surface& dst, int x, int y, int w, int h) = 0;
   // (x, y) lies inside the surface.
   virtual Pixel pixel(Surface& surface, int x, int y) = 0;
+
+  // Pixels to show on the screen: area.h rows of area.w values, area inside the
+  // screen. Values may carry kRestored.
+  virtual void putScreen(const PixelRect& area, const Pixel* pixels) = 0;
+  // The end of a batch: whatever was put goes out now.
+  virtual void flush() {}
 };
 
 // The back end the layer forwards to; the caller keeps it alive while installed.
+// Installing one starts with nothing known of the screen.
 void InstallScreenBackend(ScreenBackend* backend);
+
+// The end of a batch of drawing (the window shell calls it after each handler):
+// the pixels that changed go to the back end, then its flush.
+void FlushScreen();
+
+// For back ends: the screen in `area` may no longer show what the layer put
+// there (another program drew over it). Whatever a later batch draws there is
+// handed over again, changed or not.
+void ForgetScreen(const PixelRect& area);
+void ForgetWholeScreen();
+
+// Every batch hands over everything it drew, changed or not, as when every
+// batch is followed by ForgetWholeScreen. For back ends that cannot tell when
+// the screen changes beneath them, and for tests that compare the two ways.
+void SendEveryDrawing(bool every);
 
 }  // namespace deskdig

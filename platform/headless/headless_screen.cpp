@@ -40,4 +40,12 @@ void HeadlessScreen::fillWhite(Surface& dst, int x, int y, int w, int h) {
 
 Pixel HeadlessScreen::pixel(Surface& surface, int x, int y) { return static_cast<MemorySurface&>(surface).at(x, y); }
 
+void HeadlessScreen::putScreen(const PixelRect& area, const Pixel* pixels) {
+  for (int row = 0; row < area.h; ++row) {
+    for (int column = 0; column < area.w; ++column) {
+      screen_.set(area.x + column, area.y + row, *pixels++ & ~kRestored);
+    }
+  }
+}
+
 }  // namespace deskdig

@@ -2,6 +2,7 @@
 //
 // Implemented: [x] screen of any size and picture  [x] off-screen bitmaps
 //              [x] exact pixel reads  [x] overlapping copies
+//              [x] the screen's pixels put as the layer hands them over
 // Keys come from the layer's key table (deskdig::SetKeyHeld), which tests set.
 #pragma once
 
@@ -40,6 +41,8 @@ class HeadlessScreen : public ScreenBackend {
   void copy(Surface& dst, int x, int y, int w, int h, Surface& src, int sx, int sy) override;
   void fillWhite(Surface& dst, int x, int y, int w, int h) override;
   Pixel pixel(Surface& surface, int x, int y) override;
+  // A restore shows the captured colour: this screen is the desktop itself.
+  void putScreen(const PixelRect& area, const Pixel* pixels) override;
 
  private:
   MemorySurface screen_;

@@ -137,7 +137,7 @@ int main(int argc, char* argv[]) {
   int status = 0;
   {
     deskdig::qt::QtShell shell(argv[0], {
-                                            .flush = [&x11] { x11.flush(); },
+                                            .flush = [] { deskdig::FlushScreen(); },
                                             .repaintDesktop = [&x11] { x11.repaintDesktop(); },
                                             .takeBackLostConnection = [&x11] { x11.lostConnection().TakeBack(); },
                                             .reportLostConnection = [&x11] { x11.windowConnectionLost(); },

@@ -4,6 +4,8 @@
 #include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QTimer>
+#include <algorithm>
+#include <chrono>
 #include <vector>
 
 #include "forms/forms.h"
@@ -79,14 +81,22 @@ void QtShell::AdoptMainForm(TForm& form) {
   for (TTimer* timer : form.Timers()) {
     auto ticker = std::make_unique<QTimer>();
     ticker->setTimerType(Qt::PreciseTimer);
-    ticker->setInterval(static_cast<int>(timer->Interval));
+    const int interval = static_cast<int>(timer->Interval);
     // A QTimer that falls behind fires once when the loop is free again: a late
     // tick is not made up and ticks never queue.
-    QObject::connect(ticker.get(), &QTimer::timeout, [this, timer] {
+    QObject::connect(ticker.get(), &QTimer::timeout, [this, timer, interval, qt = ticker.get()] {
+      if (qt->interval() != interval) qt->setInterval(interval);  // after the first, shorter wait
       impl_->guard.Run([timer] {
         if (timer->OnTimer) timer->OnTimer(timer);
       });
     });
+    // The timer was armed with the form: the first tick is due one interval
+    // after that, not after the window is shown. It comes once the loop runs.
+    if (timer->Enabled) {
+      const auto sinceArmed = std::chrono::duration_cast<std::chrono::milliseconds>(
+          std::chrono::steady_clock::now() - timer->ArmedAt);
+      ticker->start(std::clamp(interval - static_cast<int>(sinceArmed.count()), 0, interval));
+    }
     impl_->timers.push_back({timer, std::move(ticker)});
   }
 }
@@ -96,9 +106,6 @@ void QtShell::Run() {
   impl_->window->show();
   impl_->window->raise();
   impl_->window->activateWindow();
-  for (auto& ticker : impl_->timers) {
-    if (ticker.timer->Enabled) ticker.qt->start();
-  }
   impl_->running = true;
   QApplication::exec();
   impl_->running = false;

@@ -3,7 +3,8 @@
 // Provides (forms/window_shell.h):
 //   [x] the main window: title, menu bar with shortcuts, fixed size, icon
 //       (main_window.h); maximized on request, also without a window manager
-//   [x] a Qt::PreciseTimer per enabled form timer, started when the window shows
+//   [x] a Qt::PreciseTimer per enabled form timer, due one interval after the
+//       form armed it (its first tick comes once the loop runs)
 //   [x] the key table GetKeyState reads, from an application-wide key filter;
 //       auto-repeat ignored, every key released when the focus leaves
 //       (keyboard_filter.h); Esc and other keys to OnKeyDown, Alt+F4 closes

@@ -35,8 +35,10 @@ class OverlayWindow {
   OverlayWindow(const OverlayWindow&) = delete;
   OverlayWindow& operator=(const OverlayWindow&) = delete;
 
-  // Drawn through Render: its format knows the alpha channel.
+  // Drawn through Render (its format knows the alpha channel), or with images
+  // of its own 32-bit visual.
   Picture picture() const { return picture_; }
+  Window window() const { return window_; }
 
   // Takes note of one event of the display: a window mapped or stacked above
   // this one makes a raise due; this one destroyed (by another client) makes

@@ -1,5 +1,6 @@
 #include "platform/x11/pixel_format.h"
 
+#include <algorithm>
 #include <bit>
 #include <stdexcept>
 #include <string>
@@ -61,6 +62,20 @@ void PixelConverter::convertRow(const unsigned char* row, int count, Pixel* out)
   }
   const int bytes = layout_.bitsPerPixel / 8;
   for (int i = 0; i < count; ++i, row += bytes) out[i] = convert(rawAt(row));
+}
+
+PixelEncoder::PixelEncoder(std::uint32_t redMask, std::uint32_t greenMask, std::uint32_t blueMask,
+                           std::uint32_t alphaMask)
+    : alpha_(alphaMask) {
+  if (redMask == 0 || greenMask == 0 || blueMask == 0) throw std::invalid_argument("the visual has an empty colour mask");
+  red_ = ChannelOf(redMask);
+  green_ = ChannelOf(greenMask);
+  blue_ = ChannelOf(blueMask);
+}
+
+PixelEncoder::Channel PixelEncoder::ChannelOf(std::uint32_t mask) {
+  const int shift = std::countr_zero(mask);
+  return {shift, std::min(16, std::countr_one(mask >> shift))};
 }
 
 }  // namespace deskdig

@@ -49,4 +49,34 @@ class PixelConverter {
   bool common_;  // 32 bits, least significant byte first, 8-bit channels 0x00rrggbb
 };
 
+// The other way: a 0x00bbggrr value as the raw pixel of a visual with these
+// channel masks, every bit of `alphaMask` set (opaque). Channels keep their top
+// bits, so a value read back from the same visual comes out as the raw pixel it
+// was read from.
+class PixelEncoder {
+ public:
+  // Throws std::invalid_argument for an empty colour mask.
+  PixelEncoder(std::uint32_t redMask, std::uint32_t greenMask, std::uint32_t blueMask, std::uint32_t alphaMask = 0);
+
+  std::uint32_t encode(Pixel value) const {
+    return Narrow(red_, value & 0xffu) | Narrow(green_, (value >> 8) & 0xffu) | Narrow(blue_, (value >> 16) & 0xffu) |
+           alpha_;
+  }
+
+ private:
+  struct Channel {
+    int shift;
+    int bits;
+  };
+  static Channel ChannelOf(std::uint32_t mask);
+  static std::uint32_t Narrow(const Channel& channel, std::uint32_t value) {
+    const std::uint32_t v = channel.bits <= 8 ? value >> (8 - channel.bits)
+                                              : (value << (channel.bits - 8)) | (value >> (16 - channel.bits));
+    return v << channel.shift;
+  }
+
+  Channel red_, green_, blue_;
+  std::uint32_t alpha_;
+};
+
 }  // namespace deskdig

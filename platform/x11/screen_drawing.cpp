@@ -1,6 +1,7 @@
 #include "platform/x11/screen_drawing.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <stdexcept>
 
 #include "platform/x11/x_error_trap.h"
@@ -8,7 +9,6 @@
 namespace deskdig {
 namespace {
 
-constexpr XRenderColor kOpaqueWhite{0xffff, 0xffff, 0xffff, 0xffff};
 constexpr XRenderColor kTransparent{0, 0, 0, 0};
 
 unsigned Size(int n) { return static_cast<unsigned>(n); }
@@ -20,13 +20,30 @@ ScreenDrawing::ScreenDrawing(Display* display, int screen, GC rootGc, DrawingPol
       screen_(screen),
       root_(RootWindow(display, screen)),
       rootGc_(rootGc),
+      rootVisual_(DefaultVisual(display, screen)),
+      rootDepth_(DefaultDepth(display, screen)),
       policy_(policy),
       width_(DisplayWidth(display, screen)),
       height_(DisplayHeight(display, screen)) {
-  if (policy_ == DrawingPolicy::Root) return;  // the root only: no record, no events
+  rootEncoder_.emplace(static_cast<std::uint32_t>(rootVisual_->red_mask),
+                       static_cast<std::uint32_t>(rootVisual_->green_mask),
+                       static_cast<std::uint32_t>(rootVisual_->blue_mask));
+  damage_ = std::make_unique<RootDamage>(display_, root_);
+  if (policy_ == DrawingPolicy::Root) return;  // the root only: no record, no overlay
   argb_ = FindArgbVisual(display_, screen_, noOverlayReason_);
   if (argb_) {
-    rootFormat_ = XRenderFindVisualFormat(display_, DefaultVisual(display_, screen_));
+    const XRenderDirectFormat& f = argb_->format->direct;
+    argbEncoder_.emplace(static_cast<std::uint32_t>(f.redMask) << f.red,
+                         static_cast<std::uint32_t>(f.greenMask) << f.green,
+                         static_cast<std::uint32_t>(f.blueMask) << f.blue,
+                         static_cast<std::uint32_t>(f.alphaMask) << f.alpha);
+    // A GC serves every drawable of its depth: made on a scrap pixmap.
+    const Pixmap scrap = XCreatePixmap(display_, root_, 1, 1, 32);
+    XGCValues values{};
+    values.graphics_exposures = False;
+    argbGc_ = XCreateGC(display_, scrap, GCGraphicsExposures, &values);
+    XFreePixmap(display_, scrap);
+    rootFormat_ = XRenderFindVisualFormat(display_, rootVisual_);
     XRenderPictureAttributes attributes{};
     attributes.subwindow_mode = IncludeInferiors;
     rootPicture_ = XRenderCreatePicture(display_, root_, rootFormat_, CPSubwindowMode, &attributes);
@@ -49,9 +66,11 @@ ScreenDrawing::ScreenDrawing(Display* display, int screen, GC rootGc, DrawingPol
 ScreenDrawing::~ScreenDrawing() {
   // The overlay goes first: under a compositor nothing of the game stays shown.
   overlay_.reset();
+  damage_.reset();
   if (recordPicture_ != 0) XRenderFreePicture(display_, recordPicture_);
   if (record_ != 0) XFreePixmap(display_, record_);
   if (rootPicture_ != 0) XRenderFreePicture(display_, rootPicture_);
+  if (argbGc_ != nullptr) XFreeGC(display_, argbGc_);
   XFlush(display_);
 }
 
@@ -93,6 +112,10 @@ void ScreenDrawing::enterOverlay() {
 void ScreenDrawing::leaveOverlay() {
   overlayDue_ = false;
   if (!overlay_) return;
+  // What the compositor painted while it ran is no news; from now on the root's
+  // damage is other programs' again.
+  damage_->clear();
+  ForgetWholeScreen();
   // Without a compositor the overlay shows black wherever it is transparent: it
   // goes at once, and the drawings are painted on the root over the windows
   // beneath, as if they had been drawn there all along.
@@ -103,78 +126,70 @@ void ScreenDrawing::leaveOverlay() {
   }
 }
 
-void ScreenDrawing::fillWhite(const PixelRect& area) {
+void ScreenDrawing::put(const PixelRect& area, const Pixel* pixels) {
   showOverlayIfDue();
   if (overlay_) {
-    XRenderFillRectangle(display_, PictOpSrc, overlay_->picture(), &kOpaqueWhite, area.x, area.y, Size(area.w),
-                         Size(area.h));
+    writeImage(overlay_->window(), argbGc_, argb_->visual, 32, *argbEncoder_, area, pixels, true);
   } else {
-    XFillRectangle(display_, root_, rootGc_, area.x, area.y, Size(area.w), Size(area.h));
-  }
-  if (recordPicture_ != 0) {
-    XRenderFillRectangle(display_, PictOpSrc, recordPicture_, &kOpaqueWhite, area.x, area.y, Size(area.w),
-                         Size(area.h));
-  }
-}
-
-void ScreenDrawing::copyFromPixmap(Pixmap pixmap, Picture& picture, int sx, int sy, const PixelRect& to,
-                                   const WrittenMask* restore) {
-  showOverlayIfDue();
-  if (picture == 0 && (overlay_ || recordPicture_ != 0)) {
-    // The pixmap's format has no alpha: Render reads its pixels as opaque.
-    picture = XRenderCreatePicture(display_, pixmap, rootFormat_, 0, nullptr);
-  }
-  if (overlay_) {
-    paintFrom(overlay_->picture(), picture, sx, sy, to, restore);
-  } else {
-    XCopyArea(display_, pixmap, root_, rootGc_, sx, sy, Size(to.w), Size(to.h), to.x, to.y);
+    const unsigned long request = NextRequest(display_);
+    if (drawnOnRoot_.empty()) firstRootRequest_ = request;
+    writeImage(root_, rootGc_, rootVisual_, rootDepth_, *rootEncoder_, area, pixels, false);
+    lastRootRequest_ = request;
+    drawnOnRoot_.push_back(area);
   }
   // The record keeps what a switch carries over: only what is opaque.
-  if (recordPicture_ != 0) paintFrom(recordPicture_, picture, sx, sy, to, restore);
+  if (record_ != 0) writeImage(record_, argbGc_, argb_->visual, 32, *argbEncoder_, area, pixels, true);
 }
 
-void ScreenDrawing::paintFrom(Picture target, Picture source, int sx, int sy, const PixelRect& to,
-                              const WrittenMask* restore) {
-  if (restore == nullptr) {
-    XRenderComposite(display_, PictOpSrc, source, None, target, sx, sy, 0, 0, to.x, to.y, Size(to.w), Size(to.h));
+void ScreenDrawing::writeImage(Drawable drawable, GC gc, Visual* visual, int depth, const PixelEncoder& encoder,
+                               const PixelRect& area, const Pixel* pixels, bool seeThrough) {
+  XImage* image = XCreateImage(display_, visual, static_cast<unsigned>(depth), ZPixmap, 0, nullptr, Size(area.w),
+                               Size(area.h), 32, 0);
+  if (image == nullptr) return;
+  // XDestroyImage frees the data with free().
+  image->data = static_cast<char*>(std::malloc(static_cast<std::size_t>(image->bytes_per_line) * Size(area.h)));
+  if (image->data == nullptr) {
+    XDestroyImage(image);
     return;
   }
-  XRenderFillRectangle(display_, PictOpSrc, target, &kTransparent, to.x, to.y, Size(to.w), Size(to.h));
-  for (int row = 0; row < to.h; ++row) {
-    restore->forEachWrittenRun(sy + row, sx, to.w, [&](int column, int length) {
-      XRenderComposite(display_, PictOpSrc, source, None, target, column, sy + row, 0, 0, to.x + (column - sx),
-                       to.y + row, Size(length), 1);
-    });
-  }
-}
-
-void ScreenDrawing::copyWithinScreen(int sx, int sy, const PixelRect& to) {
-  showOverlayIfDue();
-  if (overlay_) {
-    // What the screen shows is the compositor's latest picture of it.
-    XRenderComposite(display_, PictOpSrc, rootPicture_, None, overlay_->picture(), sx, sy, 0, 0, to.x, to.y,
-                     Size(to.w), Size(to.h));
-    if (recordPicture_ != 0) {
-      XRenderComposite(display_, PictOpSrc, overlay_->picture(), None, recordPicture_, to.x, to.y, 0, 0, to.x, to.y,
-                       Size(to.w), Size(to.h));
+  for (int y = 0; y < area.h; ++y) {
+    for (int x = 0; x < area.w; ++x) {
+      const Pixel p = *pixels++;
+      XPutPixel(image, x, y, seeThrough && (p & kRestored) != 0 ? 0ul : encoder.encode(p & ~kRestored));
     }
+  }
+  XPutImage(display_, drawable, gc, image, 0, 0, area.x, area.y, Size(area.w), Size(area.h));
+  XDestroyImage(image);
+}
+
+void ScreenDrawing::endBatch() {
+  const bool onRoot = !inOverlay();
+  if (onRoot && damage_->available()) damage_->subtractOwn(drawnOnRoot_, firstRootRequest_, lastRootRequest_);
+  drawnOnRoot_.clear();
+  followDisplay();
+  if (inOverlay()) {
+    // Nobody else draws in the overlay: what was handed over stays shown.
+    batchesSinceFullRedraw_ = 0;
     return;
   }
-  XCopyArea(display_, root_, root_, rootGc_, sx, sy, Size(to.w), Size(to.h), to.x, to.y);
-  if (recordPicture_ != 0) {
-    XRenderComposite(display_, PictOpSrc, rootPicture_, None, recordPicture_, to.x, to.y, 0, 0, to.x, to.y,
-                     Size(to.w), Size(to.h));
+  if (!damage_->available() || ++batchesSinceFullRedraw_ >= kFullRedrawBatches) {
+    batchesSinceFullRedraw_ = 0;
+    ForgetWholeScreen();
   }
 }
 
 void ScreenDrawing::followDisplay() {
-  if (!watch_ && !overlay_) return;  // nothing selected, nothing to read
+  if (!watch_ && !overlay_ && !damage_->available()) return;  // nothing selected, nothing to read
+  std::vector<PixelRect> othersDrew;
   while (XEventsQueued(display_, QueuedAfterReading) > 0) {
     XEvent event;
     XNextEvent(display_, &event);
+    // In the overlay the root's damage is the compositor's own painting.
+    if (damage_->handle(event, !inOverlay(), othersDrew)) continue;
     if (watch_) watch_->handle(event);
     if (overlay_) overlay_->handle(event);
   }
+  for (const PixelRect& area : othersDrew) ForgetScreen(area);
   if (watch_ && watch_->compositorRuns() != compositorSeen_) {
     compositorSeen_ = watch_->compositorRuns();
     if (compositorSeen_) {

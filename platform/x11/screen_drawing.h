@@ -4,12 +4,18 @@
 // Without a compositor the root window is drawn on, over every window
 // (IncludeInferiors). A compositor repaints the screen from the windows' own
 // contents and wipes whatever was drawn on the root, so while one runs the
-// drawing goes into an OverlayWindow instead. Each operation means the same in
-// both places: a white fill is opaque white, a copy from a bitmap paints the
-// bitmap's pixels, opaque, except a restore in the overlay: there only what the
-// game has changed on the screen is opaque (the figure, the goal, the debris,
-// the holes), and a restore of anything else makes it see-through again, so
+// drawing goes into an OverlayWindow instead. A pixel means the same in both
+// places: its colour, opaque, except a restore (kRestored) in the overlay:
+// there only what the game has changed on the screen is opaque (the figure, the
+// goal, the debris, the holes), and a restore makes it see-through again, so
 // windows opened, moved or repainted since the launch show.
+//
+// On the root other programs draw too. Where they drew over the game's drawing
+// (RootDamage), the screen layer is told to hand those pixels over again; and
+// every kFullRedrawBatches batches everything is drawn again, for the one case
+// the damage cannot tell (another program drawing inside the game's own
+// rectangle in the instant before the game takes its drawing off the damage).
+// Without the DAMAGE extension everything is drawn again every batch.
 //
 // To follow a compositor that starts or stops during play, and to show it again
 // in a new overlay should another client destroy the overlay, what the game drew
@@ -26,10 +32,13 @@
 #include <optional>
 #include <string>
 
+#include <vector>
+
 #include "platform/x11/compositor_watch.h"
 #include "platform/x11/overlay_window.h"
-#include "platform/x11/tile_grid.h"
-#include "platform/x11/written_mask.h"
+#include "platform/x11/pixel_format.h"
+#include "platform/x11/root_damage.h"
+#include "port/screen_backend.h"
 
 namespace deskdig {
 
@@ -45,28 +54,29 @@ class ScreenDrawing {
   ScreenDrawing(const ScreenDrawing&) = delete;
   ScreenDrawing& operator=(const ScreenDrawing&) = delete;
 
+  static constexpr int kFullRedrawBatches = 16;
+
   bool inOverlay() const { return overlay_ != nullptr || overlayDue_; }
 
-  void fillWhite(const PixelRect& area);
-  // `pixmap` has the root's depth; `picture` is its Render picture, made here at
-  // the first need and then kept (and freed) by the caller. `restore`: the copy
-  // puts the pixmap's pixels back where they were captured from the screen;
-  // then, in the overlay and the record, the pixels not written since the
-  // capture turn see-through and only the written ones are painted. On the root
-  // every pixel is painted, as the game asks.
-  void copyFromPixmap(Pixmap pixmap, Picture& picture, int sx, int sy, const PixelRect& to,
-                      const WrittenMask* restore = nullptr);
-  // Copies what the screen shows at (sx, sy).
-  void copyWithinScreen(int sx, int sy, const PixelRect& to);
+  // area.h rows of area.w pixels (0x00bbggrr, maybe with kRestored).
+  void put(const PixelRect& area, const Pixel* pixels);
 
-  // Reads the events that have arrived, without waiting: switches places when a
-  // compositor started or stopped, and keeps the overlay above other windows.
-  // Sends nothing unless there is something to do; the caller flushes.
-  void followDisplay();
+  // The end of a batch, before the caller flushes: takes the game's own drawing
+  // off the root's damage, reads the events that have arrived without waiting
+  // (switching places when a compositor started or stopped, keeping the overlay
+  // above other windows, noting what other programs drew over), and tells the
+  // screen layer what to hand over again. Sends nothing unless there is
+  // something to do.
+  void endBatch();
 
  private:
   void makeRecord();
-  void paintFrom(Picture target, Picture source, int sx, int sy, const PixelRect& to, const WrittenMask* restore);
+  void followDisplay();
+  void followDamage();
+  // Writes the pixels into `drawable` as an image of `visual`; with
+  // `seeThrough`, restored pixels are written transparent.
+  void writeImage(Drawable drawable, GC gc, Visual* visual, int depth, const PixelEncoder& encoder,
+                  const PixelRect& area, const Pixel* pixels, bool seeThrough);
   void enterOverlay();
   void leaveOverlay();
   void replaceOverlay();
@@ -78,11 +88,16 @@ class ScreenDrawing {
   int screen_;
   Window root_;
   GC rootGc_;
+  Visual* rootVisual_;
+  int rootDepth_;
+  std::optional<PixelEncoder> rootEncoder_;  // none: the default visual is not TrueColor
   DrawingPolicy policy_;
   int width_, height_;
   XRenderPictFormat* rootFormat_ = nullptr;
   Picture rootPicture_ = 0;  // what the screen shows, through every window
   std::optional<ArgbVisual> argb_;
+  std::optional<PixelEncoder> argbEncoder_;
+  GC argbGc_ = nullptr;  // for the overlay and the record, 32 bits deep
   std::string noOverlayReason_;  // when the overlay cannot be made
   std::unique_ptr<CompositorWatch> watch_;
   bool compositorSeen_ = false;  // the state the place was last chosen for
@@ -92,6 +107,10 @@ class ScreenDrawing {
   // Made at the first drawing, so that nothing of ours is on the screen when the
   // game takes its snapshot.
   bool overlayDue_ = false;
+  std::unique_ptr<RootDamage> damage_;  // followed while drawing on the root
+  std::vector<PixelRect> drawnOnRoot_;  // in this batch
+  unsigned long firstRootRequest_ = 0, lastRootRequest_ = 0;  // of that drawing
+  int batchesSinceFullRedraw_ = 0;
 };
 
 }  // namespace deskdig

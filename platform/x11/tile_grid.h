@@ -9,13 +9,9 @@
 
 #include <vector>
 
-namespace deskdig {
+#include "port/screen_backend.h"
 
-struct PixelRect {
-  int x = 0, y = 0, w = 0, h = 0;
-  bool empty() const { return w <= 0 || h <= 0; }
-  bool operator==(const PixelRect&) const = default;
-};
+namespace deskdig {
 
 class TileGrid {
  public:

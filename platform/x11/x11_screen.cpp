@@ -17,7 +17,6 @@
 #include "platform/x11/quiet_stderr.h"
 #include "platform/x11/screen_drawing.h"
 #include "platform/x11/tile_grid.h"
-#include "platform/x11/written_mask.h"
 #include "platform/x11/x_error_trap.h"
 #include "port/winapi.h"
 
@@ -66,13 +65,6 @@ class PixmapSurface final : public Surface {
   Picture picture = 0;  // for drawing it into the overlay, made at the first need
   std::unique_ptr<Pixel[]> pixels;
   TileGrid tiles;
-  // Made when the bitmap first receives a copy of the screen (the world
-  // snapshot): what the game has written into it since.
-  std::unique_ptr<WrittenMask> written;
-
-  void noteWritten(const PixelRect& area) {
-    if (written) written->markWritten(area);
-  }
 
  private:
   Display* display_;
@@ -256,32 +248,18 @@ std::unique_ptr<Surface> X11Screen::createSurface(int width, int height) {
 
 void X11Screen::copy(Surface& dst, int x, int y, int w, int h, Surface& src, int sx, int sy) {
   Impl& im = *impl_;
-  const bool toScreen = &dst == im.screen.get();
   const bool fromScreen = &src == im.screen.get();
   const PixelRect from{sx, sy, w, h}, to{x, y, w, h};
   // A copy between bitmaps is mirrored in the client copy, so its source must be
   // known first, and read before the copy changes it (it may be the destination).
-  if (!toScreen && !fromScreen) im.ensureKnown(AsPixmap(src), from);
+  if (!fromScreen) im.ensureKnown(AsPixmap(src), from);
 
-  if (toScreen) {
-    if (fromScreen) {
-      im.drawing->copyWithinScreen(sx, sy, to);
-    } else {
-      PixmapSurface& in = AsPixmap(src);
-      // A copy back to where it was captured from is a restore.
-      const WrittenMask* restore = in.written && sx == x && sy == y ? in.written.get() : nullptr;
-      im.drawing->copyFromPixmap(in.pixmap, in.picture, sx, sy, to, restore);
-    }
-    return;
-  }
   const Drawable source = fromScreen ? im.readFrom : AsPixmap(src).pixmap;
   XCopyArea(im.dpy(), source, AsPixmap(dst).pixmap, im.gc, sx, sy, static_cast<unsigned>(w), static_cast<unsigned>(h),
             x, y);
 
   PixmapSurface& out = AsPixmap(dst);
   if (fromScreen) {
-    if (!out.written) out.written = std::make_unique<WrittenMask>(out.width(), out.height());
-    out.written->markCaptured(to);
     // Only the server knows what the screen showed.
     out.tiles.forget(to);
     if (!im.lazy) im.ensureKnown(out, to);
@@ -296,21 +274,17 @@ void X11Screen::copy(Surface& dst, int x, int y, int w, int h, Surface& src, int
     std::memmove(out.at(x, y + r), in.at(sx, sy + r), static_cast<std::size_t>(w) * sizeof(Pixel));
   }
   out.tiles.learnCovered(to);
-  out.noteWritten(to);
 }
 
 void X11Screen::fillWhite(Surface& dst, int x, int y, int w, int h) {
   Impl& im = *impl_;
-  if (&dst == im.screen.get()) {
-    im.drawing->fillWhite({x, y, w, h});
-    return;
-  }
   PixmapSurface& out = AsPixmap(dst);
   XFillRectangle(im.dpy(), out.pixmap, im.gc, x, y, static_cast<unsigned>(w), static_cast<unsigned>(h));
   for (int r = 0; r < h; ++r) std::fill_n(out.at(x, y + r), w, im.white);
   out.tiles.learnCovered({x, y, w, h});
-  out.noteWritten({x, y, w, h});
 }
+
+void X11Screen::putScreen(const PixelRect& area, const Pixel* pixels) { impl_->drawing->put(area, pixels); }
 
 Pixel X11Screen::pixel(Surface& surface, int x, int y) {
   Impl& im = *impl_;
@@ -327,7 +301,7 @@ Pixel X11Screen::pixel(Surface& surface, int x, int y) {
 }
 
 void X11Screen::flush() {
-  impl_->drawing->followDisplay();
+  impl_->drawing->endBatch();
   XFlush(impl_->dpy());
 }
 
@@ -363,5 +337,9 @@ void X11Screen::Impl::endForTheWindow(const std::string& what, bool repaint) {
 }
 
 bool X11Screen::readsThroughShm() const { return impl_->reader->usesShm(); }
+
+void X11Screen::forgetClientCopyForTests(Surface& bitmap) {
+  AsPixmap(bitmap).tiles.forget({0, 0, bitmap.width(), bitmap.height()});
+}
 
 }  // namespace deskdig

@@ -7,6 +7,8 @@
 //              [x] MIT-SHM reads of the snapshot where offered, XGetImage otherwise
 //              [x] any TrueColor format (bytes per line, byte order, masks honoured)
 //              [x] a root that cannot be read is refused with one clear line
+//              [x] on the root, other programs' drawing followed with DAMAGE, so a
+//                  frame that changes nothing sends nothing (root_damage.h)
 //              [x] under a compositor, drawing in a click-through overlay window,
 //                  following a compositor that starts or stops (screen_drawing.h)
 //              [x] a lost connection told in one line, exit 1 (lost_connection.h)
@@ -64,10 +66,12 @@ class X11Screen : public ScreenBackend {
   void copy(Surface& dst, int x, int y, int w, int h, Surface& src, int sx, int sy) override;
   void fillWhite(Surface& dst, int x, int y, int w, int h) override;
   Pixel pixel(Surface& surface, int x, int y) override;
+  void putScreen(const PixelRect& area, const Pixel* pixels) override;
 
-  // Sends what was drawn; the shell calls it once after each handler. Also
-  // follows a compositor that started or stopped since the last call.
-  void flush();
+  // Sends what was drawn; the screen layer calls it at the end of each batch
+  // (FlushScreen). Also follows a compositor that started or stopped, and other
+  // programs' drawing on the root, since the last call.
+  void flush() override;
   // Has every window on the screen repaint itself, at the end of the game.
   void repaintDesktop();
   // The process's handling of a lost X connection (lost_connection.h).
@@ -89,6 +93,8 @@ class X11Screen : public ScreenBackend {
   std::string displayName() const;
   // Whether reads come through MIT-SHM (asked for, offered and attachable).
   bool readsThroughShm() const;
+  // Tests only: the bitmap's next reads come from its pixmap on the server.
+  void forgetClientCopyForTests(Surface& bitmap);
 
  private:
   struct Impl;

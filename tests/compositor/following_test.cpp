@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "composited_screen.h"
 #include "drawn_desktop.h"
@@ -16,7 +17,7 @@ namespace {
 // Runs frames' flushes until the back end draws where `overlay` says.
 ::testing::AssertionResult WaitForPlace(X11Screen& backend, bool overlay) {
   if (WaitFor(5s, [&] {
-        backend.flush();
+        FlushScreen();
         return backend.drawsInOverlay() == overlay;
       })) {
     return ::testing::AssertionSuccess();
@@ -38,7 +39,7 @@ TEST_P(Following, DrawingOutlastsACompositorStartingAndStopping) {
   const Box bare{192, 45, 8, 8};
   DrawAcrossTheDesktop(screen, form);
   PaintWhite(bare);
-  backend.flush();
+  FlushScreen();
   // From the overlay on, the restored area is see-through: only what the game
   // changed is carried over, and the late window shows there. The late window's
   // own pixels took the restore drawn on the root, and a redirected window does
@@ -62,7 +63,7 @@ TEST_P(Following, DrawingOutlastsACompositorStartingAndStopping) {
   EXPECT_TRUE(screen.waitUntilShown(drawn({}))) << "under the compositor that started";
   const Box second{150, 100, 8, 8};
   PaintWhite(second);
-  backend.flush();
+  FlushScreen();
   session.sync();  // the flush may have raised the overlay: before the repaint's window comes
   screen.repaintEverything();
   EXPECT_TRUE(screen.waitUntilShown(drawn(second))) << "after the compositor painted the whole screen anew";
@@ -74,7 +75,7 @@ TEST_P(Following, DrawingOutlastsACompositorStartingAndStopping) {
   EXPECT_TRUE(screen.waitUntilShown(drawn(second))) << "once the compositor stopped";
   const Box third{10, 130, 6, 6};
   PaintWhite(third);
-  backend.flush();
+  FlushScreen();
   EXPECT_TRUE(screen.waitUntilShown([&](int x, int y) { return third.contains(x, y) ? kWhite : drawn(second)(x, y); }));
 }
 
@@ -117,8 +118,9 @@ TEST(ForcedPlace, RootDrawingUnderACompositorIsWipedAndTheOverlayIsKept) {
   X11Screen onRoot({.displayName = screen.display().c_str(), .drawing = ScreenDrawingChoice::Root});
   X11Screen inOverlay({.displayName = screen.display().c_str(), .drawing = ScreenDrawingChoice::Overlay});
   const Box byRoot{10, 10, 20, 20}, byOverlay{150, 100, 20, 20};
-  onRoot.fillWhite(onRoot.screen(), byRoot.x, byRoot.y, byRoot.w, byRoot.h);
-  inOverlay.fillWhite(inOverlay.screen(), byOverlay.x, byOverlay.y, byOverlay.w, byOverlay.h);
+  const std::vector<Pixel> white(20 * 20, kWhite);
+  onRoot.putScreen({byRoot.x, byRoot.y, byRoot.w, byRoot.h}, white.data());
+  inOverlay.putScreen({byOverlay.x, byOverlay.y, byOverlay.w, byOverlay.h}, white.data());
   onRoot.flush();
   inOverlay.flush();
   XSync(static_cast<Display*>(onRoot.display()), False);

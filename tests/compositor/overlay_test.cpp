@@ -49,7 +49,7 @@ TEST_P(UnderCompositor, DrawingShowsExactlyAndOutlastsRepaints) {
   X11Game session(backend);
   TForm1& form = session.start();
   DrawAcrossTheDesktop(screen, form);
-  backend.flush();
+  FlushScreen();
   EXPECT_TRUE(screen.waitUntilShown(DrawnAcrossTheDesktopInOverlayColourAt));
   // What the test harnesses read, the root window's image, is this same picture.
   EXPECT_EQ(screen.painter().readScreen(), screen.shown());
@@ -65,10 +65,10 @@ TEST_P(UnderCompositor, OverlayStaysAboveWindowsOpenedLater) {
   session.start();
   const Box fill{100, 50, 20, 20};
   PaintWhite(fill);
-  backend.flush();
+  FlushScreen();
   const Box later{90, 40, 60, 60};
   screen.painter().mapWindow(later, kGround, {0, 0, 0, 0}, kGround);
-  backend.flush();  // the next frame's
+  FlushScreen();  // the next frame's
   EXPECT_TRUE(screen.waitUntilShown([&](int x, int y) {
     if (fill.contains(x, y)) return kWhite;
     if (later.contains(x, y)) return kGround;
@@ -83,7 +83,7 @@ TEST_P(UnderCompositor, ClicksAndKeysGoToTheWindowBeneathTheDrawing) {
   session.start();
   const Box fill{kButtonBox.x, kButtonBox.y, 12, 12};
   PaintWhite(fill);
-  backend.flush();
+  FlushScreen();
   ASSERT_TRUE(screen.waitUntilShown(
       [&](int x, int y) { return fill.contains(x, y) ? kWhite : ComposedDesktopColourAt(x, y); }));
 
@@ -120,7 +120,7 @@ TEST_P(UnderCompositor, NothingStaysWhenTheGameEnds) {
     const Box fill{0, 0, 50, 50};
     PaintWhite(fill);
     RestoreFromWorld(form, 60, 60, 30, 30);
-    backend.flush();
+    FlushScreen();
     ASSERT_TRUE(screen.waitUntilShown([&](int x, int y) { return fill.contains(x, y) ? kWhite : kAnyPixel; }));
   }
   EXPECT_TRUE(screen.waitUntilShown(ComposedDesktopColourAt));
@@ -134,7 +134,7 @@ TEST_P(UnderCompositor, ADestroyedOverlayIsMadeAgainWithWhatWasDrawn) {
   session.start();
   const Box before{100, 50, 20, 20};
   PaintWhite(before);
-  backend.flush();
+  FlushScreen();
   ASSERT_TRUE(screen.waitUntilShown([&](int x, int y) { return before.contains(x, y) ? kWhite : ComposedDesktopColourAt(x, y); }));
 
   const auto overlays = [&] {
@@ -147,14 +147,14 @@ TEST_P(UnderCompositor, ADestroyedOverlayIsMadeAgainWithWhatWasDrawn) {
   const Box after{130, 50, 20, 20};
   bool remade = false;
   for (int tick = 0; tick < 50 && !remade; ++tick) {
-    backend.flush();
+    FlushScreen();
     const auto now = overlays();
     remade = now.size() == 1 && now.front() != first;
     if (!remade) std::this_thread::sleep_for(10ms);
   }
   ASSERT_TRUE(remade) << "no new overlay";
   PaintWhite(after);
-  backend.flush();
+  FlushScreen();
   EXPECT_TRUE(screen.waitUntilShown([&](int x, int y) {
     return before.contains(x, y) || after.contains(x, y) ? kWhite : ComposedDesktopColourAt(x, y);
   }));
@@ -188,7 +188,7 @@ TEST_P(UnderCompositor, ARestoreIsSeeThroughExceptOverACarvedHole) {
   CarveHole(form, hole.x, hole.y);
   ASSERT_TRUE(IsOpen(form, hole.x + 3, hole.y + 3)) << "a read of the snapshot's tile there, from the server";
   RestoreFromWorld(form, area.x, area.y, area.w, area.h);
-  backend.flush();
+  FlushScreen();
   session.sync();
 
   const std::vector<std::uint32_t> pixels = OverlayPixels(screen.painter(), area);

@@ -12,6 +12,7 @@
 
 #include "composited_screen.h"
 #include "world/world_surfaces.h"
+#include "reply_waits.h"
 #include "x11_game.h"
 
 namespace deskdig::testing {
@@ -33,7 +34,7 @@ TEST_P(SteadyPlay, FramesInTheOverlayWaitForNoReply) {
   ReadWorldArea(form, area);
   session.sync();
 
-  const unsigned long repliesBefore = LastKnownRequestProcessed(dpy);
+  const unsigned long waitsBefore = ReplyWaits();
   const unsigned long requestsBefore = NextRequest(dpy);
   constexpr int kFrames = 300;
   for (int frame = 0; frame < kFrames; ++frame) {
@@ -42,10 +43,10 @@ TEST_P(SteadyPlay, FramesInTheOverlayWaitForNoReply) {
     for (int i = 0; i < 9; ++i) PatBlt(game.screenDC, x + 2 * (i % 3), y + 2 * (i / 3), 2, 2, WHITENESS);
     RestoreFromWorld(form, x, y, 6, 12);
     CarveHole(form, x, y + 4);
-    backend.flush();
+    FlushScreen();
   }
-  EXPECT_EQ(LastKnownRequestProcessed(dpy), repliesBefore) << "a frame waited for the server";
-  EXPECT_GT(NextRequest(dpy) - requestsBefore, static_cast<unsigned long>(kFrames) * 10) << "the frames drew";
+  EXPECT_EQ(ReplyWaits(), waitsBefore) << "a frame waited for the server";
+  EXPECT_GT(NextRequest(dpy) - requestsBefore, static_cast<unsigned long>(kFrames) * 3) << "the frames drew";
 }
 
 INSTANTIATE_TEST_SUITE_P(Compositors, SteadyPlay, ::testing::Values(kPicom, kXcompmgr),

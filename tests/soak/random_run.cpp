@@ -173,10 +173,18 @@ RunResult Play(const Desktop& desktop, const std::vector<Input>& inputs, unsigne
   for (std::size_t t = 0; t < inputs.size() && result.ok; ++t) {
     const Input input = inputs[t];
     for (int k = 0; k < 6; ++k) SetKeyHeld(kKeys[k], (input >> k) & 1);
-    if (input & 0x40) form->reset1Click(nullptr);
-    if (input & 0x80) form->sucide1Click(nullptr);
+    // Each handler ends its batch of drawing, as the window shell has it.
+    if (input & 0x40) {
+      form->reset1Click(nullptr);
+      FlushScreen();
+    }
+    if (input & 0x80) {
+      form->sucide1Click(nullptr);
+      FlushScreen();
+    }
     const int liveBefore = check.liveDebris();
     form->Timer1Timer(nullptr);
+    FlushScreen();
     ++result.ticks;
     if (check.liveDebris() > liveBefore) ++result.holes;
     result.maxLiveDebris = std::max(result.maxLiveDebris, check.liveDebris());

@@ -30,9 +30,18 @@ class HeadlessGame {
   // On an in-memory screen of the test's own kind.
   explicit HeadlessGame(std::unique_ptr<HeadlessScreen> screen) : screen_(std::move(screen)), session_(*screen_) {}
 
-  // The desktop before start, or the live screen after.
-  MemorySurface& screen() { return screen_->pixels(); }
-  void paint(int x, int y, int w, int h, Pixel p) { screen_->pixels().fill(x, y, w, h, p); }
+  // The desktop before start, or the live screen after, with everything the
+  // game drew so far handed over, as the shell does after each handler.
+  MemorySurface& screen() {
+    FlushScreen();
+    return screen_->pixels();
+  }
+  // Another program draws: the screen layer learns of it as a back end that
+  // follows damage tells it.
+  void paint(int x, int y, int w, int h, Pixel p) {
+    screen_->pixels().fill(x, y, w, h, p);
+    ForgetScreen({x, y, w, h});
+  }
 
   TForm1& start() { return session_.start(); }
   // The game start, then the figure put at (x, y) in walking frame `frame` and
@@ -48,7 +57,10 @@ class HeadlessGame {
   TForm1& form() { return session_.form(); }
 
   void tick(int count = 1) {
-    for (int i = 0; i < count; ++i) session_.form().Timer1Timer(nullptr);
+    for (int i = 0; i < count; ++i) {
+      session_.form().Timer1Timer(nullptr);
+      FlushScreen();
+    }
   }
   void hold(int key, bool held = true) { SetKeyHeld(key, held); }
 

@@ -28,7 +28,7 @@ TEST_F(X11Drawing, WhiteFillShowsOverAMappedWindow) {
   // Across the window's edge and its button: drawn over both, and over the root.
   const Box fill = kFillAcrossWindowEdge;
   PaintWhite(fill);
-  screen.flush();
+  FlushScreen();
   session.sync();
   Picture expected = before;
   FillRect(expected, kDesktopWidth, fill.x, fill.y, fill.w, fill.h, kWhite);
@@ -46,7 +46,7 @@ TEST_F(X11Drawing, RestoreFromWorldPaintsTheLaunchPictureBack) {
   painter.fillRoot({150, 0, 53, 151}, kGround);
   const Box restored = kRestoredBox;
   RestoreFromWorld(form, restored.x, restored.y, restored.w, restored.h);
-  screen.flush();
+  FlushScreen();
   session.sync();
   // The restored area shows the launch picture, the rest of the new window its
   // own colours; the rest of the root is not looked at.
@@ -108,21 +108,21 @@ TEST_P(X11BitmapCopies, ClientCopiesStayEqualToTheServersPixmaps) {
       case 4:
         screen.fillWhite(to, x, y, w, h);
         break;
-      case 5:  // drawing on the screen that later captures see
-        screen.copy(screen.screen(), pick(W - w + 1), pick(H - h + 1), w, h, to, x, y);
+      case 5: {  // drawing on the screen that later captures see
+        const Picture part = PartOf(BitmapPicture(screen, to), to.width(), {x, y, w, h});
+        screen.putScreen({pick(W - w + 1), pick(H - h + 1), w, h}, part.data());
         break;
+      }
       default:  // reads make tiles known at random moments
         for (int i = 0; i < 5; ++i) screen.pixel(to, pick(to.width()), pick(to.height()));
     }
     if (step % 100 == 99 || step == 399) {
-      // Each bitmap shown on the screen, read by the painter, against its client copy.
+      // Each bitmap's client copy against its pixmap, read afresh from the server.
       for (Surface* bitmap : bitmaps) {
         const Picture client = BitmapPicture(screen, *bitmap);
-        const Box shownAt{0, 0, bitmap->width(), bitmap->height()};
-        screen.copy(screen.screen(), 0, 0, shownAt.w, shownAt.h, *bitmap, 0, 0);
-        XSync(static_cast<Display*>(screen.display()), False);
-        ASSERT_TRUE(SamePicture(client, PartOf(painter.readScreen(), W, shownAt), shownAt.w))
-            << "bitmap " << shownAt.w << "x" << shownAt.h << ", step " << step;
+        screen.forgetClientCopyForTests(*bitmap);
+        ASSERT_TRUE(SamePicture(client, BitmapPicture(screen, *bitmap), bitmap->width()))
+            << "bitmap " << bitmap->width() << "x" << bitmap->height() << ", step " << step;
       }
     }
   }

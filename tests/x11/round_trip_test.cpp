@@ -1,8 +1,5 @@
-// Steady play sends its drawing and never waits for the server.
-//
-// Xlib's LastKnownRequestProcessed moves only when something comes back from the
-// server (a reply, an error or an event); this connection selects no events, so it
-// stands still exactly as long as the game makes no round trip.
+// Steady play sends its drawing and never waits for the server: every wait for a
+// reply is counted (reply_waits.h).
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
@@ -10,6 +7,7 @@
 #include "play/debris.h"
 #include "test_desktop.h"
 #include "world/world_surfaces.h"
+#include "reply_waits.h"
 #include "x11_game.h"
 
 namespace deskdig::testing {
@@ -33,7 +31,7 @@ TEST(X11RoundTrips, SteadyPlayWaitsForNoReply) {
   ReadWorldArea(form, area);
   form.Image2->Canvas();  // the debris sheet, made at the first dig
 
-  const unsigned long repliesBefore = LastKnownRequestProcessed(dpy);
+  const unsigned long waitsBefore = ReplyWaits();
   const unsigned long requestsBefore = NextRequest(dpy);
   constexpr int kFrames = 500;
   for (int frame = 0; frame < kFrames; ++frame) {
@@ -48,14 +46,14 @@ TEST(X11RoundTrips, SteadyPlayWaitsForNoReply) {
     BitBlt(game.screenDC, x + 3, y - 6, 4, 4, form.Image2->Canvas()->Handle(), 4 * (frame % 64), 0, SRCCOPY);
     EraseDebris(form);
     AdvanceDebris(form);
-    screen.flush();
+    FlushScreen();
   }
-  EXPECT_EQ(LastKnownRequestProcessed(dpy), repliesBefore) << "a frame waited for the server";
-  EXPECT_GT(NextRequest(dpy) - requestsBefore, static_cast<unsigned long>(kFrames) * 5) << "the frames drew";
+  EXPECT_EQ(ReplyWaits(), waitsBefore) << "a frame waited for the server";
+  EXPECT_GT(NextRequest(dpy) - requestsBefore, static_cast<unsigned long>(kFrames) * 3) << "the frames drew";
 
   // The measure does see a round trip: a read of terrain never read before waits.
   WorldPixel(form, kDesktopWidth - 1, 0);
-  EXPECT_GT(LastKnownRequestProcessed(dpy), repliesBefore);
+  EXPECT_GT(ReplyWaits(), waitsBefore);
 }
 
 }  // namespace

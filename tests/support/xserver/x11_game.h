@@ -22,7 +22,7 @@ class X11Game {
 
   TForm1& start() {
     TForm1& form = session_.start();
-    screen_.flush();
+    FlushScreen();
     return form;
   }
   TForm1& form() { return session_.form(); }
@@ -31,7 +31,7 @@ class X11Game {
   void tick(int count = 1) {
     for (int i = 0; i < count; ++i) {
       session_.form().Timer1Timer(nullptr);
-      screen_.flush();
+      FlushScreen();
     }
   }
 

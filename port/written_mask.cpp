@@ -1,4 +1,4 @@
-#include "platform/x11/written_mask.h"
+#include "port/written_mask.h"
 
 #include <algorithm>
 

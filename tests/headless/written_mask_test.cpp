@@ -5,14 +5,22 @@
 #include <utility>
 #include <vector>
 
-#include "platform/x11/written_mask.h"
+#include "port/written_mask.h"
 
 namespace deskdig {
 namespace {
 
+// The runs of written pixels in row y from column x for w columns.
 std::vector<std::pair<int, int>> Runs(const WrittenMask& mask, int y, int x, int w) {
   std::vector<std::pair<int, int>> runs;
-  mask.forEachWrittenRun(y, x, w, [&](int start, int length) { runs.emplace_back(start, length); });
+  for (int column = x; column < x + w; ++column) {
+    if (!mask.written(column, y)) continue;
+    if (!runs.empty() && runs.back().first + runs.back().second == column) {
+      ++runs.back().second;
+    } else {
+      runs.emplace_back(column, 1);
+    }
+  }
   return runs;
 }
 

@@ -1,0 +1,58 @@
+#include "platform/x11/root_damage.h"
+
+#include <X11/extensions/Xfixes.h>
+
+namespace deskdig {
+
+RootDamage::RootDamage(Display* display, Window root) : display_(display) {
+  int errorBase = 0, fixesEvents = 0, fixesErrors = 0;
+  if (!XDamageQueryExtension(display, &eventBase_, &errorBase)) return;
+  // Regions are XFixes objects.
+  if (!XFixesQueryExtension(display, &fixesEvents, &fixesErrors)) return;
+  damage_ = XDamageCreate(display, root, XDamageReportNonEmpty);
+}
+
+RootDamage::~RootDamage() {
+  if (damage_ != 0) XDamageDestroy(display_, damage_);
+}
+
+void RootDamage::subtractOwn(const std::vector<PixelRect>& drawn, unsigned long first, unsigned long last) {
+  if (damage_ == 0 || drawn.empty()) return;
+  ownRequests_.push_back({first, last});
+  if (ownRequests_.size() > kKeptBatches) ownRequests_.pop_front();
+  std::vector<XRectangle> rectangles;
+  rectangles.reserve(drawn.size());
+  for (const PixelRect& r : drawn) {
+    rectangles.push_back({static_cast<short>(r.x), static_cast<short>(r.y), static_cast<unsigned short>(r.w),
+                          static_cast<unsigned short>(r.h)});
+  }
+  const XserverRegion region = XFixesCreateRegion(display_, rectangles.data(), static_cast<int>(rectangles.size()));
+  XDamageSubtract(display_, damage_, region, None);
+  XFixesDestroyRegion(display_, region);
+}
+
+void RootDamage::clear() {
+  if (damage_ != 0) XDamageSubtract(display_, damage_, None, None);
+  ownRequests_.clear();
+}
+
+bool RootDamage::handle(const XEvent& event, bool follow, std::vector<PixelRect>& others) {
+  if (damage_ == 0 || event.type != eventBase_ + XDamageNotify) return false;
+  const auto& notify = reinterpret_cast<const XDamageNotifyEvent&>(event);
+  if (notify.damage != damage_) return false;
+  while (!ownRequests_.empty() && ownRequests_.front().last < notify.serial) ownRequests_.pop_front();
+  if (!ownRequests_.empty() && ownRequests_.front().first <= notify.serial) return true;  // the game's drawing
+  if (!follow) return true;
+  const XserverRegion parts = XFixesCreateRegion(display_, nullptr, 0);
+  XDamageSubtract(display_, damage_, None, parts);
+  int count = 0;
+  XRectangle* rectangles = XFixesFetchRegion(display_, parts, &count);
+  for (int i = 0; i < count; ++i) {
+    others.push_back({rectangles[i].x, rectangles[i].y, rectangles[i].width, rectangles[i].height});
+  }
+  if (rectangles != nullptr) XFree(rectangles);
+  XFixesDestroyRegion(display_, parts);
+  return true;
+}
+
+}  // namespace deskdig
