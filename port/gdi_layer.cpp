@@ -97,6 +97,7 @@ void InstallScreenBackend(ScreenBackend* installed) {
 
 void FlushScreen() {
   if (backend == nullptr) return;
+  backend->catchUp();
   SendPendingDrawing();
   backend->flush();
 }

@@ -64,10 +64,15 @@ class ScreenBackend {
   // (x, y) lies inside the surface.
   virtual Pixel pixel(Surface& surface, int x, int y) = 0;
 
+  // The end of a batch, before the layer hands anything over: a back end that
+  // follows other programs' drawing tells the layer where they drew over its
+  // own (ForgetScreen), so that this batch already draws it again.
+  virtual void catchUp() {}
   // Pixels to show on the screen: area.h rows of area.w values, area inside the
   // screen. Values may carry kRestored.
   virtual void putScreen(const PixelRect& area, const Pixel* pixels) = 0;
-  // The end of a batch: whatever was put goes out now.
+  // The end of a batch, after the layer handed over its pixels: whatever was
+  // put goes out now.
   virtual void flush() {}
 };
 
@@ -76,7 +81,7 @@ class ScreenBackend {
 void InstallScreenBackend(ScreenBackend* backend);
 
 // The end of a batch of drawing (the window shell calls it after each handler):
-// the pixels that changed go to the back end, then its flush.
+// the back end catches up, the pixels that changed go to it, then its flush.
 void FlushScreen();
 
 // For back ends: the screen in `area` may no longer show what the layer put

@@ -15,7 +15,7 @@ unsigned Size(int n) { return static_cast<unsigned>(n); }
 
 }  // namespace
 
-ScreenDrawing::ScreenDrawing(Display* display, int screen, GC rootGc, DrawingPolicy policy)
+ScreenDrawing::ScreenDrawing(Display* display, int screen, GC rootGc, DrawingPolicy policy, int fullRedrawBatches)
     : display_(display),
       screen_(screen),
       root_(RootWindow(display, screen)),
@@ -24,7 +24,8 @@ ScreenDrawing::ScreenDrawing(Display* display, int screen, GC rootGc, DrawingPol
       rootDepth_(DefaultDepth(display, screen)),
       policy_(policy),
       width_(DisplayWidth(display, screen)),
-      height_(DisplayHeight(display, screen)) {
+      height_(DisplayHeight(display, screen)),
+      fullRedrawBatches_(fullRedrawBatches) {
   rootEncoder_.emplace(static_cast<std::uint32_t>(rootVisual_->red_mask),
                        static_cast<std::uint32_t>(rootVisual_->green_mask),
                        static_cast<std::uint32_t>(rootVisual_->blue_mask));
@@ -166,19 +167,19 @@ void ScreenDrawing::endBatch() {
   const bool onRoot = !inOverlay();
   if (onRoot && damage_->available()) damage_->subtractOwn(drawnOnRoot_, firstRootRequest_, lastRootRequest_);
   drawnOnRoot_.clear();
-  followDisplay();
   if (inOverlay()) {
     // Nobody else draws in the overlay: what was handed over stays shown.
     batchesSinceFullRedraw_ = 0;
     return;
   }
-  if (!damage_->available() || ++batchesSinceFullRedraw_ >= kFullRedrawBatches) {
+  const bool due = fullRedrawBatches_ > 0 && ++batchesSinceFullRedraw_ >= fullRedrawBatches_;
+  if (!damage_->available() || due) {
     batchesSinceFullRedraw_ = 0;
     ForgetWholeScreen();
   }
 }
 
-void ScreenDrawing::followDisplay() {
+void ScreenDrawing::catchUp() {
   if (!watch_ && !overlay_ && !damage_->available()) return;  // nothing selected, nothing to read
   std::vector<PixelRect> othersDrew;
   while (XEventsQueued(display_, QueuedAfterReading) > 0) {

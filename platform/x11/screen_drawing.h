@@ -12,7 +12,7 @@
 //
 // On the root other programs draw too. Where they drew over the game's drawing
 // (RootDamage), the screen layer is told to hand those pixels over again; and
-// every kFullRedrawBatches batches everything is drawn again, for the one case
+// every `fullRedrawBatches` batches everything is drawn again, for the one case
 // the damage cannot tell (another program drawing inside the game's own
 // rectangle in the instant before the game takes its drawing off the damage).
 // Without the DAMAGE extension everything is drawn again every batch.
@@ -49,29 +49,28 @@ class ScreenDrawing {
   // `rootGc` draws on the root over every window, white, without graphics
   // exposures; it stays the caller's. Throws std::runtime_error when the overlay
   // is asked for and the server cannot make it.
-  ScreenDrawing(Display* display, int screen, GC rootGc, DrawingPolicy policy);
+  ScreenDrawing(Display* display, int screen, GC rootGc, DrawingPolicy policy, int fullRedrawBatches);
   ~ScreenDrawing();
   ScreenDrawing(const ScreenDrawing&) = delete;
   ScreenDrawing& operator=(const ScreenDrawing&) = delete;
-
-  static constexpr int kFullRedrawBatches = 16;
 
   bool inOverlay() const { return overlay_ != nullptr || overlayDue_; }
 
   // area.h rows of area.w pixels (0x00bbggrr, maybe with kRestored).
   void put(const PixelRect& area, const Pixel* pixels);
 
-  // The end of a batch, before the caller flushes: takes the game's own drawing
-  // off the root's damage, reads the events that have arrived without waiting
-  // (switching places when a compositor started or stopped, keeping the overlay
-  // above other windows, noting what other programs drew over), and tells the
-  // screen layer what to hand over again. Sends nothing unless there is
-  // something to do.
+  // Before a batch is handed over: reads the events that have arrived, without
+  // waiting, switching places when a compositor started or stopped, keeping
+  // the overlay above other windows, and telling the screen layer where other
+  // programs drew over the game's drawing.
+  void catchUp();
+  // After a batch was handed over, before the caller flushes: takes the game's
+  // own drawing off the root's damage, and now and then has everything drawn
+  // again at the next batch. Sends nothing unless there is something to do.
   void endBatch();
 
  private:
   void makeRecord();
-  void followDisplay();
   void followDamage();
   // Writes the pixels into `drawable` as an image of `visual`; with
   // `seeThrough`, restored pixels are written transparent.
@@ -110,6 +109,7 @@ class ScreenDrawing {
   std::unique_ptr<RootDamage> damage_;  // followed while drawing on the root
   std::vector<PixelRect> drawnOnRoot_;  // in this batch
   unsigned long firstRootRequest_ = 0, lastRootRequest_ = 0;  // of that drawing
+  int fullRedrawBatches_;  // 0: never
   int batchesSinceFullRedraw_ = 0;
 };
 

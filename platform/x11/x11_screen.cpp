@@ -73,6 +73,9 @@ class PixmapSurface final : public Surface {
 
 PixmapSurface& AsPixmap(Surface& surface) { return static_cast<PixmapSurface&>(surface); }
 
+// White fills of at least this many pixels go to the server only.
+constexpr long kServerOnlyFillPixels = 1 << 16;
+
 }  // namespace
 
 struct X11Screen::Impl {
@@ -219,7 +222,8 @@ X11Screen::X11Screen(const X11Options& options) : impl_(std::make_unique<Impl>()
   impl_->gc = XCreateGC(dpy, impl_->root, GCSubwindowMode | GCGraphicsExposures | GCForeground, &values);
   impl_->reader = std::make_unique<ImageReader>(dpy, impl_->visual, impl_->depth, options.useShm);
   try {
-    impl_->drawing = std::make_unique<ScreenDrawing>(dpy, DefaultScreen(dpy), impl_->gc, policy);
+    impl_->drawing =
+        std::make_unique<ScreenDrawing>(dpy, DefaultScreen(dpy), impl_->gc, policy, options.fullRedrawBatches);
   } catch (const std::runtime_error& error) {
     impl_->refuse("cannot draw in an overlay window on X display " + impl_->name + ": " + error.what());
   }
@@ -280,6 +284,13 @@ void X11Screen::fillWhite(Surface& dst, int x, int y, int w, int h) {
   Impl& im = *impl_;
   PixmapSurface& out = AsPixmap(dst);
   XFillRectangle(im.dpy(), out.pixmap, im.gc, x, y, static_cast<unsigned>(w), static_cast<unsigned>(h));
+  if (static_cast<long>(w) * h >= kServerOnlyFillPixels) {
+    // A new world snapshot is made white and at once overwritten by the
+    // capture: filling its client copy too would cost the launch time and
+    // memory for nothing. The server has the white, should anyone read it.
+    out.tiles.forget({x, y, w, h});
+    return;
+  }
   for (int r = 0; r < h; ++r) std::fill_n(out.at(x, y + r), w, im.white);
   out.tiles.learnCovered({x, y, w, h});
 }
@@ -299,6 +310,8 @@ Pixel X11Screen::pixel(Surface& surface, int x, int y) {
   if (!bitmap.tiles.known(x, y)) im.ensureKnown(bitmap, {x, y, 1, 1});
   return *bitmap.at(x, y);
 }
+
+void X11Screen::catchUp() { impl_->drawing->catchUp(); }
 
 void X11Screen::flush() {
   impl_->drawing->endBatch();

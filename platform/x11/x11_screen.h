@@ -54,6 +54,10 @@ struct X11Options {
   // during the capture. Pixel values are the same either way.
   bool lazyReads = true;
   ScreenDrawingChoice drawing = ScreenDrawingChoice::FromEnvironment;
+  // On the root, everything is drawn again every this many batches, in case
+  // another program drew where the damage could not tell (0: never; tests
+  // that show the damage alone is followed).
+  int fullRedrawBatches = 16;
 };
 
 class X11Screen : public ScreenBackend {
@@ -66,11 +70,12 @@ class X11Screen : public ScreenBackend {
   void copy(Surface& dst, int x, int y, int w, int h, Surface& src, int sx, int sy) override;
   void fillWhite(Surface& dst, int x, int y, int w, int h) override;
   Pixel pixel(Surface& surface, int x, int y) override;
+  // Follows a compositor that started or stopped, and other programs' drawing
+  // on the root, since the last batch.
+  void catchUp() override;
   void putScreen(const PixelRect& area, const Pixel* pixels) override;
-
   // Sends what was drawn; the screen layer calls it at the end of each batch
-  // (FlushScreen). Also follows a compositor that started or stopped, and other
-  // programs' drawing on the root, since the last call.
+  // (FlushScreen).
   void flush() override;
   // Has every window on the screen repaint itself, at the end of the game.
   void repaintDesktop();
