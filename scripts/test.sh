@@ -9,6 +9,8 @@ cd "$(dirname "$0")/.."
 # screen; picom and xcompmgr are the compositors the overlay is tested under.
 need_packages "${BUILD_PACKAGES[@]}" libgtest-dev libxtst-dev xvfb xauth openbox x11-utils x11-xserver-utils xdotool \
   weston xwayland picom xcompmgr strace
+# The Wayland back end's build and its compositors (headless sway, weston).
+./scripts/wayland-packages.sh
 
 jobs=$(nproc)
 cmake --preset default

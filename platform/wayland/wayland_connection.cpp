@@ -1,0 +1,242 @@
+#include "platform/wayland/wayland_connection.h"
+
+#include <poll.h>
+#include <wayland-client.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+
+#include "platform/wayland/wayland_error.h"
+#include "viewporter-client-protocol.h"
+#include "wlr-layer-shell-unstable-v1-client-protocol.h"
+#include "wlr-screencopy-unstable-v1-client-protocol.h"
+
+namespace deskdig {
+
+namespace {
+
+// The name a failure message gives the compositor's socket, as the library
+// would look it up.
+std::string SocketName(const char* displayName) {
+  if (displayName != nullptr) return displayName;
+  if (const char* fromEnvironment = std::getenv("WAYLAND_DISPLAY")) return fromEnvironment;
+  return "wayland-0";
+}
+
+std::uint32_t Lower(std::uint32_t offered, std::uint32_t wanted) { return std::min(offered, wanted); }
+
+bool Swaps(std::int32_t transform) {
+  return transform == WL_OUTPUT_TRANSFORM_90 || transform == WL_OUTPUT_TRANSFORM_270 ||
+         transform == WL_OUTPUT_TRANSFORM_FLIPPED_90 || transform == WL_OUTPUT_TRANSFORM_FLIPPED_270;
+}
+
+}  // namespace
+
+// Listeners run inside libwayland's C frames, so they only note what arrived;
+// the checks that throw come after the round trip.
+struct WaylandConnection::Registry {
+  WaylandConnection& connection;
+  wl_registry* registry = nullptr;
+  std::uint32_t outputVersion = 0;
+  bool modeSeen = false;
+
+  static void Global(void* data, wl_registry* registry, std::uint32_t name, const char* interface,
+                     std::uint32_t version) {
+    auto& self = *static_cast<Registry*>(data);
+    WaylandConnection& c = self.connection;
+    const std::string_view which = interface;
+    if (which == wl_compositor_interface.name && c.compositor_ == nullptr) {
+      c.compositorVersion_ = Lower(version, 4);
+      c.compositor_ = static_cast<wl_compositor*>(
+          wl_registry_bind(registry, name, &wl_compositor_interface, c.compositorVersion_));
+    } else if (which == wl_shm_interface.name && c.shm_ == nullptr) {
+      c.shm_ = static_cast<wl_shm*>(wl_registry_bind(registry, name, &wl_shm_interface, 1));
+    } else if (which == wp_viewporter_interface.name && c.viewporter_ == nullptr) {
+      c.viewporter_ = static_cast<wp_viewporter*>(wl_registry_bind(registry, name, &wp_viewporter_interface, 1));
+    } else if (which == zwlr_layer_shell_v1_interface.name && c.layerShell_ == nullptr) {
+      c.layerShell_ = static_cast<zwlr_layer_shell_v1*>(
+          wl_registry_bind(registry, name, &zwlr_layer_shell_v1_interface, Lower(version, 4)));
+    } else if (which == zwlr_screencopy_manager_v1_interface.name && c.screencopy_ == nullptr) {
+      c.screencopy_ = static_cast<zwlr_screencopy_manager_v1*>(
+          wl_registry_bind(registry, name, &zwlr_screencopy_manager_v1_interface, Lower(version, 3)));
+    } else if (which == wl_output_interface.name && c.output_.output == nullptr) {
+      // The first output announced is the screen; the others are never bound.
+      self.outputVersion = Lower(version, 4);
+      c.output_.output = static_cast<wl_output*>(
+          wl_registry_bind(registry, name, &wl_output_interface, self.outputVersion));
+      wl_output_add_listener(c.output_.output, &kOutputListener, &self);
+    }
+  }
+  static void GlobalRemove(void*, wl_registry*, std::uint32_t) {}
+
+  static void Geometry(void* data, wl_output*, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
+                       std::int32_t, const char*, const char*, std::int32_t transform) {
+    static_cast<Registry*>(data)->connection.output_.transform = transform;
+  }
+  static void Mode(void* data, wl_output*, std::uint32_t flags, std::int32_t width, std::int32_t height,
+                   std::int32_t) {
+    if ((flags & WL_OUTPUT_MODE_CURRENT) == 0) return;
+    auto& self = *static_cast<Registry*>(data);
+    self.connection.output_.modeWidth = width;
+    self.connection.output_.modeHeight = height;
+    self.modeSeen = true;
+  }
+  static void Done(void*, wl_output*) {}
+  static void Scale(void* data, wl_output*, std::int32_t factor) {
+    static_cast<Registry*>(data)->connection.output_.scale = factor;
+  }
+  static void Name(void* data, wl_output*, const char* name) {
+    static_cast<Registry*>(data)->connection.output_.name = name;
+  }
+  static void Description(void*, wl_output*, const char*) {}
+
+  static constexpr wl_registry_listener kListener{Global, GlobalRemove};
+  static constexpr wl_output_listener kOutputListener{Geometry, Mode, Done, Scale, Name, Description};
+};
+
+WaylandConnection::WaylandConnection(const char* displayName, std::chrono::milliseconds deadline)
+    : displayName_(SocketName(displayName)), deadline_(deadline) {
+  display_ = wl_display_connect(displayName);
+  if (display_ == nullptr) {
+    const std::string cause = std::strerror(errno);
+    const bool relative = displayName_.front() != '/';
+    throw WaylandError("cannot connect to a Wayland compositor at WAYLAND_DISPLAY=" + displayName_ + " (" + cause +
+                       (relative && std::getenv("XDG_RUNTIME_DIR") == nullptr ? "; XDG_RUNTIME_DIR is not set" : "") +
+                       ")");
+  }
+  try {
+    bindGlobals();
+  } catch (...) {
+    close();
+    throw;
+  }
+}
+
+void WaylandConnection::bindGlobals() {
+  registry_ = std::make_unique<Registry>(Registry{*this});
+  registry_->registry = wl_display_get_registry(display_);
+  wl_registry_add_listener(registry_->registry, &Registry::kListener, registry_.get());
+  roundtrip("the list of globals");
+  roundtrip("the output's mode");  // the output's own events follow its binding
+
+  if (output_.output == nullptr) throw WaylandError("the Wayland compositor announces no output: there is no screen");
+  if (!registry_->modeSeen || output_.modeWidth <= 0 || output_.modeHeight <= 0) {
+    throw WaylandError("the Wayland compositor gives the output " + output_.name + " no current mode");
+  }
+  const bool swap = Swaps(output_.transform);
+  output_.width = swap ? output_.modeHeight : output_.modeWidth;
+  output_.height = swap ? output_.modeWidth : output_.modeHeight;
+  if (output_.scale < 1) output_.scale = 1;
+
+  if (layerShell_ == nullptr) {
+    throw WaylandError(
+        "the compositor offers no wlr-layer-shell (GNOME Shell and weston do not); deskdig works in an X11 "
+        "session or on a desktop with layer-shell such as sway, Hyprland, river, labwc, Wayfire or KDE Plasma");
+  }
+  if (screencopy_ == nullptr) {
+    throw WaylandError("the compositor offers no way to read the screen (wlr-screencopy)");
+  }
+  if (compositor_ == nullptr || shm_ == nullptr) {
+    throw WaylandError("the Wayland compositor offers no surfaces or no shared memory (wl_compositor, wl_shm)");
+  }
+}
+
+WaylandConnection::~WaylandConnection() { close(); }
+
+void WaylandConnection::close() {
+  if (display_ == nullptr) return;
+  if (output_.output != nullptr) {
+    if (registry_->outputVersion >= WL_OUTPUT_RELEASE_SINCE_VERSION) {
+      wl_output_release(output_.output);
+    } else {
+      wl_output_destroy(output_.output);
+    }
+  }
+  if (screencopy_ != nullptr) zwlr_screencopy_manager_v1_destroy(screencopy_);
+  if (layerShell_ != nullptr) {
+    if (wl_proxy_get_version(reinterpret_cast<wl_proxy*>(layerShell_)) >= ZWLR_LAYER_SHELL_V1_DESTROY_SINCE_VERSION) {
+      zwlr_layer_shell_v1_destroy(layerShell_);
+    } else {
+      wl_proxy_destroy(reinterpret_cast<wl_proxy*>(layerShell_));
+    }
+  }
+  if (viewporter_ != nullptr) wp_viewporter_destroy(viewporter_);
+  if (shm_ != nullptr) wl_shm_destroy(shm_);
+  if (compositor_ != nullptr) wl_compositor_destroy(compositor_);
+  if (registry_ != nullptr) wl_registry_destroy(registry_->registry);
+  wl_display_flush(display_);
+  wl_display_disconnect(display_);
+  display_ = nullptr;
+}
+
+void WaylandConnection::throwIfLost(int cause) {
+  const int error = wl_display_get_error(display_);
+  if (error == 0 && cause == 0) return;
+  std::string why;
+  if (error == EPROTO) {
+    const wl_interface* interface = nullptr;
+    std::uint32_t id = 0;
+    const std::uint32_t code = wl_display_get_protocol_error(display_, &interface, &id);
+    why = "the compositor ended it for protocol error " + std::to_string(code) + " on " +
+          (interface != nullptr ? interface->name : "an unknown object");
+  } else {
+    why = std::strerror(error != 0 ? error : cause);
+  }
+  throw WaylandConnectionLost("lost the connection to the Wayland compositor (" + displayName_ + "): " + why);
+}
+
+void WaylandConnection::readEvents(int timeoutMs) {
+  while (wl_display_prepare_read(display_) != 0) {
+    if (wl_display_dispatch_pending(display_) < 0) throwIfLost();
+  }
+  // What we queued goes first, or the answer we wait for may never come. A
+  // failed send (EPIPE) still leaves the compositor's last words to read,
+  // perhaps a protocol error that says more.
+  const int sendError = wl_display_flush(display_) < 0 && errno != EAGAIN ? errno : 0;
+  pollfd socket{wl_display_get_fd(display_), POLLIN, 0};
+  if (poll(&socket, 1, sendError != 0 ? 0 : timeoutMs) > 0) {
+    if (wl_display_read_events(display_) < 0) throwIfLost(errno);
+  } else {
+    wl_display_cancel_read(display_);
+  }
+  if (wl_display_dispatch_pending(display_) < 0) throwIfLost(errno);
+  throwIfLost(sendError);
+}
+
+void WaylandConnection::dispatchPending() { readEvents(0); }
+
+void WaylandConnection::flush() {
+  if (wl_display_flush(display_) < 0 && errno != EAGAIN) throwIfLost(errno);
+}
+
+void WaylandConnection::waitUntil(const std::function<bool()>& done, const char* what) {
+  const auto end = std::chrono::steady_clock::now() + deadline_;
+  while (!done()) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+    if (left.count() <= 0) {
+      throw WaylandError("the Wayland compositor (" + displayName_ + ") did not send " + what + " within " +
+                         std::to_string(deadline_.count()) + " ms");
+    }
+    readEvents(static_cast<int>(left.count()));
+  }
+}
+
+void WaylandConnection::roundtrip(const char* what) {
+  bool done = false;
+  static constexpr wl_callback_listener kListener{
+      [](void* data, wl_callback*, std::uint32_t) { *static_cast<bool*>(data) = true; }};
+  wl_callback* callback = wl_display_sync(display_);
+  wl_callback_add_listener(callback, &kListener, &done);
+  try {
+    waitUntil([&] { return done; }, what);
+  } catch (...) {
+    wl_callback_destroy(callback);
+    throw;
+  }
+  wl_callback_destroy(callback);
+}
+
+}  // namespace deskdig

@@ -1,0 +1,91 @@
+// Our own connection to the Wayland compositor, the globals the back end binds,
+// and the one output that is the game's screen.
+//
+// The screen is chosen before anything else: the only output, or the first the
+// compositor announces. Events are read once per game tick without ever
+// blocking; only the start (the globals, the output's mode, the screen read)
+// waits, and never longer than a deadline.
+// No Wayland header here: users see the protocol objects as opaque pointers.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+struct wl_display;
+struct wl_compositor;
+struct wl_shm;
+struct wl_output;
+struct wp_viewporter;
+struct zwlr_layer_shell_v1;
+struct zwlr_screencopy_manager_v1;
+
+namespace deskdig {
+
+struct WaylandOutput {
+  wl_output* output = nullptr;
+  std::string name;  // as the compositor calls it (wl_output v4), or ""
+  int modeWidth = 0, modeHeight = 0;  // the current mode, as the hardware scans it out
+  int width = 0, height = 0;          // the same after the transform: the screen in pixels
+  std::int32_t transform = 0;         // wl_output_transform
+  std::int32_t scale = 1;
+};
+
+class WaylandConnection {
+ public:
+  // `displayName` nullptr: $WAYLAND_DISPLAY (or wayland-0). Throws WaylandError
+  // with one line when there is no compositor, no output, no layer-shell or no
+  // screencopy.
+  explicit WaylandConnection(const char* displayName = nullptr,
+                             std::chrono::milliseconds deadline = std::chrono::seconds(5));
+  ~WaylandConnection();
+  WaylandConnection(const WaylandConnection&) = delete;
+  WaylandConnection& operator=(const WaylandConnection&) = delete;
+
+  wl_display* display() const { return display_; }
+  wl_compositor* compositor() const { return compositor_; }
+  std::uint32_t compositorVersion() const { return compositorVersion_; }
+  wl_shm* shm() const { return shm_; }
+  wp_viewporter* viewporter() const { return viewporter_; }  // nullptr when not offered
+  zwlr_layer_shell_v1* layerShell() const { return layerShell_; }
+  zwlr_screencopy_manager_v1* screencopy() const { return screencopy_; }
+  const WaylandOutput& output() const { return output_; }
+  const std::string& displayName() const { return displayName_; }
+
+  // Once per tick: sends what is queued, reads what arrived, runs the handlers.
+  // Never blocks. Throws WaylandConnectionLost when the connection is gone.
+  void dispatchPending();
+  // Sends what is queued without waiting; a full socket keeps the rest for the
+  // next call. Throws WaylandConnectionLost.
+  void flush();
+  // Reads and handles events until `done()` holds. Throws WaylandError naming
+  // `what` when the compositor has not answered within the deadline.
+  void waitUntil(const std::function<bool()>& done, const char* what);
+  // Waits until the compositor has handled everything sent so far.
+  void roundtrip(const char* what);
+
+ private:
+  struct Registry;
+  void bindGlobals();
+  void close();
+  // Throws WaylandConnectionLost when the library has seen the connection end,
+  // or when `cause` (an errno of ours) says it has.
+  void throwIfLost(int cause = 0);
+  void readEvents(int timeoutMs);
+
+  std::string displayName_;
+  std::chrono::milliseconds deadline_;
+  wl_display* display_ = nullptr;
+  std::unique_ptr<Registry> registry_;
+  wl_compositor* compositor_ = nullptr;
+  std::uint32_t compositorVersion_ = 0;
+  wl_shm* shm_ = nullptr;
+  wp_viewporter* viewporter_ = nullptr;
+  zwlr_layer_shell_v1* layerShell_ = nullptr;
+  zwlr_screencopy_manager_v1* screencopy_ = nullptr;
+  WaylandOutput output_;
+};
+
+}  // namespace deskdig

@@ -1,0 +1,77 @@
+#include "platform/wayland/wayland_screen.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/wayland/layer_overlay.h"
+#include "platform/wayland/screen_capture.h"
+#include "platform/wayland/wayland_connection.h"
+
+namespace deskdig {
+
+namespace {
+constexpr Pixel kWhite = 0x00FFFFFFu;
+}  // namespace
+
+WaylandScreen::WaylandScreen(const WaylandOptions& options)
+    : connection_(std::make_unique<WaylandConnection>(options.displayName, options.deadline)) {
+  const WaylandOutput& output = connection_->output();
+  screen_ = std::make_unique<PixelSurface>(output.width, output.height);
+  CaptureScreen(*connection_, screen_->data());
+}
+
+// The overlay goes before the connection it lives on.
+WaylandScreen::~WaylandScreen() { overlay_.reset(); }
+
+std::unique_ptr<Surface> WaylandScreen::createSurface(int width, int height) {
+  return std::make_unique<PixelSurface>(width, height);
+}
+
+Pixel WaylandScreen::shown(int x, int y) {
+  if (overlay_ != nullptr) {
+    const Pixel drawn = overlay_->at(x, y);
+    if (drawn != kRestored) return drawn;
+  }
+  return screen_->row(y)[x];
+}
+
+void WaylandScreen::copy(Surface& dst, int x, int y, int w, int h, Surface& src, int sx, int sy) {
+  auto& to = static_cast<PixelSurface&>(dst);
+  if (&src == screen_.get()) {
+    for (int r = 0; r < h; ++r) {
+      for (int c = 0; c < w; ++c) to.row(y + r)[x + c] = shown(sx + c, sy + r);
+    }
+    return;
+  }
+  auto& from = static_cast<PixelSurface&>(src);
+  // Row order that never reads a row this copy already overwrote.
+  const bool upward = &to == &from && y > sy;
+  for (int i = 0; i < h; ++i) {
+    const int r = upward ? h - 1 - i : i;
+    const Pixel* source = from.row(sy + r) + sx;
+    std::memmove(to.row(y + r) + x, source, static_cast<std::size_t>(w) * sizeof(Pixel));  // may overlap itself
+  }
+}
+
+void WaylandScreen::fillWhite(Surface& dst, int x, int y, int w, int h) {
+  auto& to = static_cast<PixelSurface&>(dst);
+  for (int r = 0; r < h; ++r) std::fill_n(to.row(y + r) + x, w, kWhite);
+}
+
+Pixel WaylandScreen::pixel(Surface& surface, int x, int y) {
+  if (&surface == screen_.get()) return shown(x, y);
+  return static_cast<PixelSurface&>(surface).row(y)[x];
+}
+
+void WaylandScreen::putScreen(const PixelRect& area, const Pixel* pixels) {
+  // Made only now, so that the capture at the start saw nothing of ours.
+  if (overlay_ == nullptr) overlay_ = std::make_unique<LayerOverlay>(*connection_);
+  overlay_->put(area.x, area.y, area.w, area.h, pixels);
+}
+
+void WaylandScreen::flush() {
+  if (overlay_ != nullptr) overlay_->commit();
+  connection_->dispatchPending();
+}
+
+}  // namespace deskdig

@@ -1,0 +1,76 @@
+// Wayland back end: the screen is one output of a wlroots-style compositor,
+// read once at the start; the game draws in an overlay above every window.
+//
+// Implemented: [x] the output chosen first: the only one, or the first announced
+//              [x] the screen in physical pixels, turned as the output is
+//              [x] the capture read once through wlr-screencopy, before anything
+//                  of ours is on the screen (the overlay comes at the first drawing)
+//              [x] XRGB/ARGB/XBGR/ABGR screen reads, rows top or bottom first
+//              [x] drawing in a click-through wlr-layer-shell overlay: restored
+//                  pixels see-through, damage only where pixels changed, no
+//                  commit when nothing did, never waiting on the compositor
+//              [x] one clear line for a compositor it cannot use (no layer-shell:
+//                  GNOME Shell, weston; no screencopy) and for a lost connection
+// Not implemented: reading the screen again after the start (the game never
+//              does); outputs other than the first; following a mode change.
+// Keys come from the window shell, as elsewhere (port/key_table.h).
+#pragma once
+
+#include <chrono>
+#include <memory>
+#include <vector>
+
+#include "platform/wayland/wayland_error.h"
+#include "port/screen_backend.h"
+
+namespace deskdig {
+
+class LayerOverlay;
+class WaylandConnection;
+
+struct WaylandOptions {
+  const char* displayName = nullptr;  // nullptr: $WAYLAND_DISPLAY
+  // The longest the start waits for the compositor (globals, the screen read).
+  std::chrono::milliseconds deadline{5000};
+};
+
+// A bitmap, or the screen's picture as read at the start: pixels in memory.
+class PixelSurface : public Surface {
+ public:
+  PixelSurface(int width, int height) : Surface(width, height), pixels_(static_cast<std::size_t>(width) * height) {}
+  Pixel* row(int y) { return pixels_.data() + static_cast<std::size_t>(y) * width(); }
+  Pixel* data() { return pixels_.data(); }
+
+ private:
+  std::vector<Pixel> pixels_;
+};
+
+class WaylandScreen : public ScreenBackend {
+ public:
+  // Connects, chooses the output and reads it. Throws WaylandError (one line).
+  explicit WaylandScreen(const WaylandOptions& options = {});
+  ~WaylandScreen() override;
+
+  Surface& screen() override { return *screen_; }
+  std::unique_ptr<Surface> createSurface(int width, int height) override;
+  void copy(Surface& dst, int x, int y, int w, int h, Surface& src, int sx, int sy) override;
+  void fillWhite(Surface& dst, int x, int y, int w, int h) override;
+  Pixel pixel(Surface& surface, int x, int y) override;
+  void putScreen(const PixelRect& area, const Pixel* pixels) override;
+  // The overlay's commit, then the connection's queue sent and its events read
+  // without waiting. Throws WaylandConnectionLost when the compositor is gone.
+  void flush() override;
+
+  WaylandConnection& connection() { return *connection_; }
+  // nullptr until the first drawing.
+  LayerOverlay* overlay() { return overlay_.get(); }
+
+ private:
+  Pixel shown(int x, int y);
+
+  std::unique_ptr<WaylandConnection> connection_;
+  std::unique_ptr<PixelSurface> screen_;  // what the screen showed at the start
+  std::unique_ptr<LayerOverlay> overlay_;
+};
+
+}  // namespace deskdig

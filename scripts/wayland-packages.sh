@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Installs what the Wayland back end's build and tests need: the client library,
+# the scanner and the stable protocols to build; headless sway with swaybg and
+# grim (sway refuses root, so the tests start it as nobody through setpriv),
+# and weston, which offers no layer-shell, for the refusal. wtype sends keys
+# into a sway session.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+. scripts/lib.sh
+
+need_packages pkg-config libwayland-dev wayland-protocols sway swaybg grim wtype weston util-linux

@@ -1,0 +1,83 @@
+// A headless sway for a test: one output of the size, turn and scale the test
+// chooses, showing a wallpaper the test painted, run as an unprivileged user
+// (sway refuses root), stopped with everything it started when the object goes.
+//
+//   HeadlessSway sway({.width = 320, .height = 200, .wallpaper = picture});
+//   WaylandScreen screen({.displayName = sway.socket().c_str()});
+//   Picture shown = sway.readScreen();   // grim, run as the session's user
+//
+// Its own XDG_RUNTIME_DIR (0700, the user's), no XWayland, no borders. The test
+// process itself connects through the socket's absolute path. Throws
+// std::runtime_error (with sway's log) when the session does not come up.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "child_process.h"
+#include "files.h"
+#include "pixels.h"
+
+namespace deskdig::testing {
+
+// Whether sway's `transform` turns the output a quarter: the screen's width and
+// height are then the mode's the other way round.
+bool TurnsAQuarter(const std::string& transform);
+
+struct SwayOptions {
+  int width = 320, height = 200;     // the output's mode
+  std::string transform = "normal";  // as sway names them: normal, 90, 180, 270, flipped-90, ...
+  int scale = 1;
+  // The screen as the user sees it, in pixels: `width` x `height`, or the other
+  // way round for a quarter turn. Shown with `fill`, which at this size is
+  // pixel for pixel.
+  Picture wallpaper;
+};
+
+class HeadlessSway {
+ public:
+  // "" when sway, swaybg and grim (and setpriv, for a test run as root) are
+  // there, else what is missing.
+  static std::string Missing();
+
+  explicit HeadlessSway(const SwayOptions& options);
+  ~HeadlessSway();
+  HeadlessSway(const HeadlessSway&) = delete;
+  HeadlessSway& operator=(const HeadlessSway&) = delete;
+
+  // The Wayland socket's absolute path: a WAYLAND_DISPLAY for any user.
+  const std::string& socket() const { return socket_; }
+  int screenWidth() const { return screenWidth_; }
+  int screenHeight() const { return screenHeight_; }
+
+  // Runs `argv` as the session's user, in the session (WAYLAND_DISPLAY,
+  // XDG_RUNTIME_DIR, SWAYSOCK), and waits for it; its wait status, -1 if it
+  // ran past 10 s. Its output goes to `outputFile` when given, else to the log.
+  int run(const std::vector<std::string>& argv, const std::string& outputFile = "");
+  // What the screen shows now, read by grim. Throws std::runtime_error.
+  Picture readScreen();
+  // Waits (up to 5 s) until readScreen() equals `expected`; the last read.
+  Picture waitForScreen(const Picture& expected);
+  // A copy of `file` the session's user may read and run (the build tree may be
+  // closed to it); the copy goes with the session.
+  std::string shareWithUser(const std::string& file);
+
+  // Ends sway at once, as a crash would (the wallpaper's client goes too).
+  void kill();
+  std::string log() const;
+
+ private:
+  std::vector<std::string> asUser(const std::vector<std::string>& environment) const;
+  void giveToUser(const std::string& path, unsigned mode) const;
+
+  TemporaryDirectory session_;  // config, wallpaper, reads, the runtime directory
+  std::string runtimeDir_;
+  std::string socket_;
+  std::string ipcSocket_;
+  int screenWidth_ = 0, screenHeight_ = 0;
+  int reads_ = 0;
+  ChildProcess sway_;
+  ChildProcess swaybg_;  // the wallpaper
+};
+
+}  // namespace deskdig::testing

@@ -1,0 +1,126 @@
+// A compositor the back end cannot use is refused in one line that says why,
+// never with a crash or a wait without end; a compositor that goes away under
+// the game is told in one line too.
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <string>
+
+#include "files.h"
+#include "headless_sway.h"
+#include "headless_weston.h"
+#include "platform/wayland/wayland_screen.h"
+#include "wallpaper.h"
+
+namespace deskdig::testing {
+namespace {
+
+// A socket that accepts connections and never says a word.
+class SilentSocket {
+ public:
+  SilentSocket() : dir_("/tmp/deskdig-silent-XXXXXX"), path_(dir_.path() + "/wayland-silent") {
+    fd_ = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, path_.c_str(), sizeof address.sun_path - 1);
+    if (bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || listen(fd_, 4) != 0) {
+      throw std::runtime_error("cannot listen on " + path_);
+    }
+  }
+  ~SilentSocket() { close(fd_); }
+  const std::string& path() const { return path_; }
+
+ private:
+  TemporaryDirectory dir_;
+  std::string path_;
+  int fd_ = -1;
+};
+
+// Whatever keeps a compositor (or what stands for one) up while the back end
+// tries it, and the WAYLAND_DISPLAY that leads there.
+struct Place {
+  std::shared_ptr<void> keptAlive;
+  std::string display;
+};
+
+struct RefusalCase {
+  const char* name;
+  const char* missing;  // "" when the case needs nothing installed
+  std::function<Place()> start;
+  const char* said;     // the line names this
+  friend void PrintTo(const RefusalCase& value, std::ostream* out) { *out << value.name; }
+};
+
+class RefusalTest : public ::testing::TestWithParam<RefusalCase> {};
+
+INSTANTIATE_TEST_SUITE_P(
+    Compositors, RefusalTest,
+    ::testing::Values(
+        RefusalCase{"NoCompositor", "", [] { return Place{nullptr, "/tmp/deskdig-nowhere/wayland-9"}; },
+                    "cannot connect to a Wayland compositor at WAYLAND_DISPLAY=/tmp/deskdig-nowhere/wayland-9"},
+        RefusalCase{"SilentCompositor", "",
+                    [] {
+                      auto socket = std::make_shared<SilentSocket>();
+                      return Place{socket, socket->path()};
+                    },
+                    "did not send the list of globals within 300 ms"},
+        RefusalCase{"WestonWithoutLayerShell", "weston",
+                    [] {
+                      auto weston = std::make_shared<HeadlessWeston>();
+                      return Place{weston, weston->socket()};
+                    },
+                    "the compositor offers no wlr-layer-shell (GNOME Shell and weston do not)"}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+TEST_P(RefusalTest, IsToldInOneLine) {
+  const RefusalCase& refusal = GetParam();
+  if (std::string(refusal.missing) == "weston" && !HeadlessWeston::Missing().empty()) {
+    GTEST_SKIP() << HeadlessWeston::Missing();
+  }
+  const Place place = refusal.start();
+  const auto started = std::chrono::steady_clock::now();
+  try {
+    WaylandScreen screen({.displayName = place.display.c_str(), .deadline = std::chrono::milliseconds(300)});
+    FAIL() << "the back end took a compositor it cannot use";
+  } catch (const WaylandError& error) {
+    const std::string line = error.what();
+    EXPECT_NE(line.find(refusal.said), std::string::npos) << line;
+    EXPECT_EQ(line.find('\n'), std::string::npos) << line;
+  }
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(3));
+}
+
+TEST(LostCompositorTest, IsToldInOneLineAtTheNextFlush) {
+  if (const std::string missing = HeadlessSway::Missing(); !missing.empty()) GTEST_SKIP() << missing;
+  HeadlessSway sway({.width = 64, .height = 48, .wallpaper = Wallpaper(64, 48)});
+  WaylandScreen screen({.displayName = sway.socket().c_str()});
+  const Pixel white[4] = {0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF};
+  screen.putScreen({1, 1, 2, 2}, white);
+  screen.flush();
+  sway.kill();
+  std::string line;
+  const bool told = WaitFor(std::chrono::milliseconds(3000), [&] {
+    try {
+      screen.putScreen({2, 2, 2, 2}, white);
+      screen.flush();
+      return false;
+    } catch (const WaylandConnectionLost& lost) {
+      line = lost.what();
+      return true;
+    }
+  });
+  ASSERT_TRUE(told) << "flushes went on as if the compositor were there";
+  EXPECT_NE(line.find("lost the connection to the Wayland compositor (" + sway.socket() + ")"), std::string::npos)
+      << line;
+  EXPECT_EQ(line.find('\n'), std::string::npos) << line;
+}
+
+}  // namespace
+}  // namespace deskdig::testing
