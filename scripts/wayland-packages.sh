@@ -8,4 +8,4 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/lib.sh
 
-need_packages pkg-config libwayland-dev wayland-protocols sway swaybg grim wtype weston util-linux
+need_packages pkg-config libwayland-dev wayland-protocols qt6-wayland sway swaybg grim wtype weston util-linux

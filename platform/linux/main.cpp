@@ -1,28 +1,26 @@
-// deskdig's entry on Linux: the arguments, the screen back end on X11 (opened
-// first, so that a display that cannot be used gets one clear line), the window
-// shell on Qt, then the program's run (app/program.h) and the exit status.
+// deskdig's entry on Linux: the arguments, then the play on the screen back end
+// the session calls for (screen_choice.h, sessions.h).
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
-#include <exception>
-#include <memory>
 #include <string>
 #include <string_view>
 
-#include "app/program.h"
-#include "platform/qt/error_report.h"
-#include "platform/qt/qt_shell.h"
-#include "platform/qt/signal_close.h"
-#include "platform/x11/desktop_repaint.h"
-#include "platform/x11/lost_connection.h"
-#include "platform/x11/x11_screen.h"
-#include "port/screen_backend.h"
+#include "platform/linux/screen_choice.h"
+#include "platform/linux/sessions.h"
 
 namespace {
+
+#ifdef DESKDIG_WITH_WAYLAND
+constexpr bool kWaylandBuilt = true;
+#else
+constexpr bool kWaylandBuilt = false;
+#endif
 
 constexpr char kUsage[] =
     "Usage: deskdig [-h | --help | --version]\n"
@@ -116,35 +114,15 @@ int main(int argc, char* argv[]) {
       break;
   }
 
-  // The screen comes first: Qt aborts the process when there is no display,
-  // while the back end says what is wrong in one line.
-  std::unique_ptr<deskdig::X11Screen> screen;
-  std::string failure;
-  bool displayUsable = false;
-  try {
-    screen = std::make_unique<deskdig::X11Screen>();
-  } catch (const std::exception& error) {
-    failure = error.what();
-    displayUsable = deskdig::DisplayCanShowErrorBox(nullptr);
-  }
-  if (!screen) {
-    deskdig::qt::ReportErrorBeforeStart(argv[0], failure, displayUsable);
+  std::string why;
+  const deskdig::ScreenKind screen =
+      deskdig::ChooseScreen(std::getenv("DESKDIG_SCREEN"), std::getenv("WAYLAND_DISPLAY"), kWaylandBuilt, why);
+  if (screen == deskdig::ScreenKind::None) {
+    std::fprintf(stderr, "deskdig: %s\n", why.c_str());
     return 1;
   }
-
-  deskdig::X11Screen& x11 = *screen;
-  deskdig::InstallScreenBackend(&x11);
-  int status = 0;
-  {
-    deskdig::qt::QtShell shell(argv[0], {
-                                            .flush = [] { deskdig::FlushScreen(); },
-                                            .repaintDesktop = [&x11] { x11.repaintDesktop(); },
-                                            .takeBackLostConnection = [&x11] { x11.lostConnection().TakeBack(); },
-                                            .reportLostConnection = [&x11] { x11.windowConnectionLost(); },
-                                            .reportWindowCannotConnect = [&x11] { x11.windowCannotConnect(); },
-                                        });
-    status = RunProgram(shell);
-  }
-  deskdig::InstallScreenBackend(nullptr);
-  return deskdig::qt::ExitStatusAfterSignals(status);
+#ifdef DESKDIG_WITH_WAYLAND
+  if (screen == deskdig::ScreenKind::Wayland) return deskdig::PlayOnWayland(argv[0]);
+#endif
+  return deskdig::PlayOnX11(argv[0]);
 }

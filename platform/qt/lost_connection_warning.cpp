@@ -20,10 +20,13 @@ std::function<void()> reportNoConnection;
 
 void ReportInstead(QtMsgType type, const QMessageLogContext& context, const QString& message) {
   if (type == QtWarningMsg) {
-    if (message.startsWith(QLatin1String("The X11 connection broke")) && reportLoss) ReportAndEnd(reportLoss);
-    if (message.startsWith(QLatin1String("could not connect to display")) && reportNoConnection) {
-      ReportAndEnd(reportNoConnection);
-    }
+    const bool lost = message.startsWith(QLatin1String("The X11 connection broke")) ||
+                      message.startsWith(QLatin1String("The Wayland connection broke")) ||
+                      message.startsWith(QLatin1String("The Wayland connection experienced a fatal error"));
+    const bool noConnection = message.startsWith(QLatin1String("could not connect to display")) ||
+                              message.startsWith(QLatin1String("Failed to create wl_display"));
+    if (lost && reportLoss) ReportAndEnd(reportLoss);
+    if (noConnection && reportNoConnection) ReportAndEnd(reportNoConnection);
   }
   qtHandler(type, context, message);
 }

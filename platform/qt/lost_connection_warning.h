@@ -1,7 +1,8 @@
-// Qt's X11 platform ends the process itself when it finds its own X
-// connection broken, after a warning in its own words ("The X11 connection
-// broke ..."), and aborts when it cannot connect at all ("could not connect to
-// display ..."; a server that takes no more clients, say). While this object
+// Qt's X11 and Wayland platforms end the process themselves when they find
+// their own connection broken, after a warning in their own words ("The X11
+// connection broke ...", "The Wayland connection broke ..."), and abort when
+// they cannot connect at all ("could not connect to display ...", "Failed to
+// create wl_display ..."). While this object
 // lives, those warnings are where deskdig's own reports are given instead;
 // every other Qt message goes on as before.
 // No Qt header here: the entry, which holds no Qt, includes this.

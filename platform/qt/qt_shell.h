@@ -27,6 +27,7 @@ namespace deskdig::qt {
 
 // What the shell needs from the screen back end that it runs with.
 struct ScreenServices {
+  const char* qtPlatform = "xcb";        // Qt's platform plugin, on the screen's display
   std::function<void()> flush;           // sends what a handler drew
   std::function<void()> repaintDesktop;  // once, at the end
   // Qt replaces the process's lost-connection handling with its own when it

@@ -9,10 +9,10 @@
 
 namespace deskdig::qt {
 
-std::unique_ptr<QApplication> StartQt(const char* programPath) {
-  // The game draws on an X screen and reads the keys its window gets, so the
-  // window must live on that same X display whatever session this is.
-  qputenv("QT_QPA_PLATFORM", "xcb");
+std::unique_ptr<QApplication> StartQt(const char* programPath, const char* platform) {
+  // The game draws on a screen and reads the keys its window gets, so the
+  // window must live on that same display whatever session this is.
+  qputenv("QT_QPA_PLATFORM", platform);
   // With no session bus, libdbus would launch one (dbus-launch --autolaunch)
   // the moment Qt looks for a global menu or accessibility: give it an address
   // that fails at once instead. A running session bus is left alone.

@@ -69,6 +69,11 @@ void WaylandScreen::putScreen(const PixelRect& area, const Pixel* pixels) {
   overlay_->put(area.x, area.y, area.w, area.h, pixels);
 }
 
+void WaylandScreen::removeOverlay() {
+  overlay_.reset();
+  connection_->flush();
+}
+
 void WaylandScreen::flush() {
   if (overlay_ != nullptr) overlay_->commit();
   connection_->dispatchPending();

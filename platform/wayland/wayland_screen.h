@@ -61,6 +61,9 @@ class WaylandScreen : public ScreenBackend {
   // without waiting. Throws WaylandConnectionLost when the compositor is gone.
   void flush() override;
 
+  // The game has ended: the overlay goes, and nothing of the game stays shown.
+  void removeOverlay();
+
   WaylandConnection& connection() { return *connection_; }
   // nullptr until the first drawing.
   LayerOverlay* overlay() { return overlay_.get(); }

@@ -47,7 +47,9 @@ Program::Program(XvfbServer* server, const Launch& launch)
   // program (exec), so the process is the program itself.
   std::vector<std::string> argv = {"/bin/sh", "-c", "err=$1; shift; exec \"$@\" 2>>\"$err\"", "sh",
                                    errorFile_.path()};
-  if (launch.withoutDisplay) argv.insert(argv.end(), {"env", "-u", "DISPLAY"});
+  // These are the X11 program's tests, also when run inside a Wayland session.
+  argv.insert(argv.end(), {"env", "-u", "WAYLAND_DISPLAY"});
+  if (launch.withoutDisplay) argv.insert(argv.end(), {"-u", "DISPLAY"});
   argv.insert(argv.end(), launch.wrapper.begin(), launch.wrapper.end());
   for (const std::string& word : ProgramCommand()) argv.push_back(word);
   argv.insert(argv.end(), launch.arguments.begin(), launch.arguments.end());

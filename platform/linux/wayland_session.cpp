@@ -1,0 +1,75 @@
+// The play on Wayland: the screen back end opens its own connection to the
+// compositor and reads the screen before Qt starts its window on the same
+// compositor. A lost connection, noticed by either, ends the program with one
+// line and status 1; the overlay goes with the connection.
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <memory>
+#include <string>
+
+#include "app/program.h"
+#include "platform/linux/sessions.h"
+#include "platform/qt/error_report.h"
+#include "platform/qt/qt_shell.h"
+#include "platform/qt/signal_close.h"
+#include "platform/wayland/wayland_screen.h"
+#include "port/screen_backend.h"
+
+namespace deskdig {
+namespace {
+
+[[noreturn]] void EndWithLine(const std::string& line) {
+  std::fprintf(stderr, "deskdig: %s\n", line.c_str());
+  std::fflush(stderr);
+  std::_Exit(1);  // the window's toolkit is in no state to be taken down in order
+}
+
+}  // namespace
+
+int PlayOnWayland(const char* programPath) {
+  std::unique_ptr<WaylandScreen> screen;
+  try {
+    screen = std::make_unique<WaylandScreen>();
+  } catch (const std::exception& error) {
+    // No window to show a box in yet: the line alone.
+    qt::ReportErrorBeforeStart(programPath, error.what(), false);
+    return 1;
+  }
+
+  WaylandScreen& wayland = *screen;
+  InstallScreenBackend(&wayland);
+  int status = 0;
+  {
+    qt::QtShell shell(programPath, {
+                                       .qtPlatform = "wayland",
+                                       .flush =
+                                           [] {
+                                             try {
+                                               FlushScreen();
+                                             } catch (const WaylandConnectionLost& lost) {
+                                               EndWithLine(lost.what());
+                                             }
+                                           },
+                                       .repaintDesktop =
+                                           [&wayland] {
+                                             try {
+                                               wayland.removeOverlay();
+                                             } catch (const WaylandConnectionLost&) {
+                                               // The overlay went with the connection.
+                                             }
+                                           },
+                                       .takeBackLostConnection = [] {},
+                                       .reportLostConnection =
+                                           [] { EndWithLine("the game window lost its connection to the Wayland compositor"); },
+                                       .reportWindowCannotConnect =
+                                           [] { EndWithLine("the game window cannot connect to the Wayland compositor"); },
+                                   });
+    status = RunProgram(shell);
+  }
+  InstallScreenBackend(nullptr);
+  screen.reset();
+  return qt::ExitStatusAfterSignals(status);
+}
+
+}  // namespace deskdig
