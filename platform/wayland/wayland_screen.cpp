@@ -14,7 +14,8 @@ constexpr Pixel kWhite = 0x00FFFFFFu;
 }  // namespace
 
 WaylandScreen::WaylandScreen(const WaylandOptions& options)
-    : connection_(std::make_unique<WaylandConnection>(options.displayName, options.deadline)) {
+    : connection_(std::make_unique<WaylandConnection>(options.displayName, options.deadline)),
+      alive_(std::make_shared<std::unordered_set<PixelSurface*>>()) {
   const WaylandOutput& output = connection_->output();
   screen_ = std::make_unique<PixelSurface>(output.width, output.height);
   CaptureScreen(*connection_, screen_->data());
@@ -23,8 +24,25 @@ WaylandScreen::WaylandScreen(const WaylandOptions& options)
 // The overlay goes before the connection it lives on.
 WaylandScreen::~WaylandScreen() { overlay_.reset(); }
 
+namespace {
+
+// A bitmap that leaves the back end's set of live bitmaps when it goes.
+class Bitmap final : public PixelSurface {
+ public:
+  Bitmap(int width, int height, std::shared_ptr<std::unordered_set<PixelSurface*>> alive)
+      : PixelSurface(width, height), alive_(std::move(alive)) {
+    alive_->insert(this);
+  }
+  ~Bitmap() override { alive_->erase(this); }
+
+ private:
+  std::shared_ptr<std::unordered_set<PixelSurface*>> alive_;
+};
+
+}  // namespace
+
 std::unique_ptr<Surface> WaylandScreen::createSurface(int width, int height) {
-  return std::make_unique<PixelSurface>(width, height);
+  return std::make_unique<Bitmap>(width, height, alive_);
 }
 
 Pixel WaylandScreen::shown(int x, int y) {
@@ -32,12 +50,24 @@ Pixel WaylandScreen::shown(int x, int y) {
     const Pixel drawn = overlay_->at(x, y);
     if (drawn != kRestored) return drawn;
   }
+  // Beneath the overlay the screen shows what it showed at the start, as the
+  // holder of that picture keeps it (what the game wrote there it also drew
+  // in the overlay).
+  if (pictureHolder_ != nullptr && alive_->count(pictureHolder_) != 0) return pictureHolder_->row(y)[x];
   return screen_->row(y)[x];
 }
 
 void WaylandScreen::copy(Surface& dst, int x, int y, int w, int h, Surface& src, int sx, int sy) {
   auto& to = static_cast<PixelSurface&>(dst);
   if (&src == screen_.get()) {
+    const bool whole = x == 0 && y == 0 && sx == 0 && sy == 0 && w == screen_->width() && h == screen_->height() &&
+                       to.width() == w && to.height() == h;
+    if (whole && overlay_ == nullptr && screen_->holdsPixels()) {
+      // The world snapshot: the picture moves over instead of being copied.
+      to.adopt(screen_->release());
+      pictureHolder_ = &to;
+      return;
+    }
     for (int r = 0; r < h; ++r) {
       for (int c = 0; c < w; ++c) to.row(y + r)[x + c] = shown(sx + c, sy + r);
     }
@@ -55,6 +85,10 @@ void WaylandScreen::copy(Surface& dst, int x, int y, int w, int h, Surface& src,
 
 void WaylandScreen::fillWhite(Surface& dst, int x, int y, int w, int h) {
   auto& to = static_cast<PixelSurface&>(dst);
+  if (x == 0 && y == 0 && w == to.width() && h == to.height()) {
+    to.fillAllWhite();
+    return;
+  }
   for (int r = 0; r < h; ++r) std::fill_n(to.row(y + r) + x, w, kWhite);
 }
 

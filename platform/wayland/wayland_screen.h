@@ -18,8 +18,9 @@
 
 #include <chrono>
 #include <memory>
-#include <vector>
+#include <unordered_set>
 
+#include "platform/wayland/pixel_surface.h"
 #include "platform/wayland/wayland_error.h"
 #include "port/screen_backend.h"
 
@@ -32,17 +33,6 @@ struct WaylandOptions {
   const char* displayName = nullptr;  // nullptr: $WAYLAND_DISPLAY
   // The longest the start waits for the compositor (globals, the screen read).
   std::chrono::milliseconds deadline{5000};
-};
-
-// A bitmap, or the screen's picture as read at the start: pixels in memory.
-class PixelSurface : public Surface {
- public:
-  PixelSurface(int width, int height) : Surface(width, height), pixels_(static_cast<std::size_t>(width) * height) {}
-  Pixel* row(int y) { return pixels_.data() + static_cast<std::size_t>(y) * width(); }
-  Pixel* data() { return pixels_.data(); }
-
- private:
-  std::vector<Pixel> pixels_;
 };
 
 class WaylandScreen : public ScreenBackend {
@@ -73,6 +63,12 @@ class WaylandScreen : public ScreenBackend {
 
   std::unique_ptr<WaylandConnection> connection_;
   std::unique_ptr<PixelSurface> screen_;  // what the screen showed at the start
+  // The bitmaps alive, shared with each so that it can leave the set even
+  // after the back end has gone.
+  std::shared_ptr<std::unordered_set<PixelSurface*>> alive_;
+  // The bitmap that took the screen's picture over (the world snapshot), where
+  // the screen's later reads come from; nullptr while the screen holds it.
+  PixelSurface* pictureHolder_ = nullptr;
   std::unique_ptr<LayerOverlay> overlay_;
 };
 

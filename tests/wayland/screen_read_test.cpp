@@ -55,6 +55,13 @@ TEST_P(ScreenReadTest, TheCaptureIsTheWallpaperPixelForPixel) {
   screen.copy(*snapshot, 0, 0, width, height, shown, 0, 0);
   const Picture captured = PictureOf(width, height, [&](int x, int y) { return screen.pixel(*snapshot, x, y); });
   EXPECT_TRUE(SamePicture(captured, wallpaper, width));
+  // The picture moved into the snapshot rather than being copied: held once.
+  EXPECT_FALSE(static_cast<PixelSurface&>(shown).holdsPixels());
+  // The screen still reads as it showed, from the snapshot, part by part too.
+  std::unique_ptr<Surface> part = screen.createSurface(width - 20, height - 20);
+  screen.copy(*part, 0, 0, width - 20, height - 20, shown, 10, 10);
+  EXPECT_TRUE(SamePicture(PictureOf(width - 20, height - 20, [&](int x, int y) { return screen.pixel(*part, x, y); }),
+                          PartOf(wallpaper, width, {10, 10, width - 20, height - 20}), width - 20));
 }
 
 }  // namespace
