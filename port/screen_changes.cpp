@@ -1,5 +1,7 @@
 #include "port/screen_changes.h"
 
+#include <bit>
+
 namespace deskdig {
 
 ScreenChanges::Tile& ScreenChanges::tileAt(int column, int row) {
@@ -26,32 +28,39 @@ void ScreenChanges::send(ScreenBackend& backend, bool every) {
 }
 
 void ScreenChanges::sendTile(Tile& tile, ScreenBackend& backend, bool every) {
-  auto touched = [&](int x, int y) { return ((tile.touched[static_cast<std::size_t>(y)] >> x) & 1u) != 0; };
-  auto index = [](int x, int y) { return static_cast<std::size_t>(y * kTile + x); };
-  auto changed = [&](int x, int y) {
-    return touched(x, y) && (every || tile.drawn[index(x, y)] != tile.shown[index(x, y)]);
-  };
+  const auto index = [](int x, int y) { return static_cast<std::size_t>(y * kTile + x); };
+  // Which drawn pixels changed, a word a row; what is handed over is known
+  // from here on.
+  std::array<std::uint32_t, kTile> changed{};
+  bool any = false;
+  for (int y = 0; y < kTile; ++y) {
+    for (std::uint32_t bits = tile.touched[static_cast<std::size_t>(y)]; bits != 0; bits &= bits - 1) {
+      const int x = std::countr_zero(bits);
+      const std::size_t i = index(x, y);
+      if (every || tile.drawn[i] != tile.shown[i]) changed[static_cast<std::size_t>(y)] |= std::uint32_t{1} << x;
+      tile.shown[i] = tile.drawn[i];
+    }
+    any |= changed[static_cast<std::size_t>(y)] != 0;
+  }
+  if (!any) return;
 
   // Runs of changed pixels, row by row; a run bridges unchanged pixels drawn in
   // this batch (their value is known) but never an undrawn one. Runs that line
   // up with the row above grow its rectangle.
   std::vector<PixelRect> open, done;
   for (int y = 0; y < kTile; ++y) {
-    if (tile.touched[static_cast<std::size_t>(y)] == 0) continue;
     std::vector<PixelRect> grown;
-    for (int x = 0; x < kTile;) {
-      if (!changed(x, y)) {
-        ++x;
-        continue;
-      }
-      int end = x + 1, k = x + 1;
-      for (; k < kTile && touched(k, y); ++k) {
-        if (changed(k, y)) end = k + 1;
-      }
+    const std::uint32_t touched = tile.touched[static_cast<std::size_t>(y)];
+    for (std::uint32_t left = changed[static_cast<std::size_t>(y)]; left != 0;) {
+      const int x = std::countr_zero(left);
+      const int drawnRun = std::countr_one(touched >> x);  // x and the drawn pixels right of it
+      const std::uint32_t span = (drawnRun + x >= kTile ? ~std::uint32_t{0} : (std::uint32_t{1} << (x + drawnRun)) - 1) &
+                                 ~((std::uint32_t{1} << x) - 1);
+      const int end = kTile - std::countl_zero(changed[static_cast<std::size_t>(y)] & span);
+      left &= ~span;
       const PixelRect run{x, y, end - x, 1};
-      auto above = std::find_if(open.begin(), open.end(), [&](const PixelRect& r) {
-        return r.x == run.x && r.w == run.w && r.y + r.h == y;
-      });
+      auto above = std::find_if(open.begin(), open.end(),
+                                [&](const PixelRect& r) { return r.x == run.x && r.w == run.w && r.y + r.h == y; });
       if (above != open.end()) {
         PixelRect taller = *above;
         taller.h += 1;
@@ -60,7 +69,6 @@ void ScreenChanges::sendTile(Tile& tile, ScreenBackend& backend, bool every) {
       } else {
         grown.push_back(run);
       }
-      x = k;
     }
     done.insert(done.end(), open.begin(), open.end());
     open = std::move(grown);
@@ -74,11 +82,6 @@ void ScreenChanges::sendTile(Tile& tile, ScreenBackend& backend, bool every) {
                   buffer_.begin() + static_cast<std::ptrdiff_t>(y) * r.w);
     }
     backend.putScreen({tile.left + r.x, tile.top + r.y, r.w, r.h}, buffer_.data());
-  }
-  for (int y = 0; y < kTile; ++y) {
-    for (int x = 0; x < kTile; ++x) {
-      if (touched(x, y)) tile.shown[index(x, y)] = tile.drawn[index(x, y)];
-    }
   }
 }
 

@@ -1,5 +1,7 @@
 #include "platform/x11/screen_drawing.h"
 
+#include <bit>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
@@ -153,10 +155,16 @@ void ScreenDrawing::writeImage(Drawable drawable, GC gc, Visual* visual, int dep
     XDestroyImage(image);
     return;
   }
-  for (int y = 0; y < area.h; ++y) {
-    for (int x = 0; x < area.w; ++x) {
-      const Pixel p = *pixels++;
-      XPutPixel(image, x, y, seeThrough && (p & kRestored) != 0 ? 0ul : encoder.encode(p & ~kRestored));
+  const auto raw = [&](Pixel p) -> std::uint32_t { return seeThrough && (p & kRestored) != 0 ? 0u : encoder.encode(p & ~kRestored); };
+  if (image->bits_per_pixel == 32 && image->byte_order == (std::endian::native == std::endian::little ? LSBFirst : MSBFirst)) {
+    // The usual case, 32 bits a pixel in our own byte order: written as words.
+    for (int y = 0; y < area.h; ++y) {
+      auto* row = reinterpret_cast<std::uint32_t*>(image->data + static_cast<std::ptrdiff_t>(y) * image->bytes_per_line);
+      for (int x = 0; x < area.w; ++x) row[x] = raw(*pixels++);
+    }
+  } else {
+    for (int y = 0; y < area.h; ++y) {
+      for (int x = 0; x < area.w; ++x) XPutPixel(image, x, y, raw(*pixels++));
     }
   }
   XPutImage(display_, drawable, gc, image, 0, 0, area.x, area.y, Size(area.w), Size(area.h));
