@@ -62,10 +62,13 @@ HeadlessSway::HeadlessSway(const SwayOptions& options) : session_("/tmp/deskdig-
   WritePpm(wallpaper, options.wallpaper, screenWidth_);
   giveToUser(wallpaper, 0644);
   const std::string config = session_.path() + "/config";
-  std::ofstream(config) << "xwayland disable\n"
-                        << "default_border none\n"
-                        << "output HEADLESS-1 resolution " << options.width << "x" << options.height << " transform "
-                        << options.transform << " scale " << options.scale << "\n";
+  std::ofstream configFile(config);
+  configFile << "xwayland disable\n"
+             << "default_border none\n"
+             << "output HEADLESS-1 resolution " << options.width << "x" << options.height << " transform "
+             << options.transform << " scale " << options.scale << "\n";
+  for (const std::string& line : options.configLines) configFile << line << "\n";
+  configFile.close();
   giveToUser(config, 0644);
 
   std::vector<std::string> argv = asUser({"WLR_BACKENDS=headless", "WLR_LIBINPUT_NO_DEVICES=1", "WLR_RENDERER=pixman"});
@@ -109,11 +112,27 @@ void HeadlessSway::giveToUser(const std::string& path, unsigned mode) const {
   chmod(path.c_str(), static_cast<mode_t>(mode));
 }
 
-int HeadlessSway::run(const std::vector<std::string>& argv, const std::string& outputFile) {
+std::vector<std::string> HeadlessSway::inSession(const std::vector<std::string>& argv) const {
   std::vector<std::string> command = asUser({"WAYLAND_DISPLAY=" + socket_, "SWAYSOCK=" + ipcSocket_});
   command.insert(command.end(), argv.begin(), argv.end());
-  ChildProcess child(command, {.outputFile = outputFile.empty() ? session_.path() + "/sway.log" : outputFile});
+  return command;
+}
+
+int HeadlessSway::run(const std::vector<std::string>& argv, const std::string& outputFile) {
+  ChildProcess child(inSession(argv), {.outputFile = outputFile.empty() ? session_.path() + "/sway.log" : outputFile});
   return child.wait(std::chrono::milliseconds(10000));
+}
+
+ChildProcess HeadlessSway::start(const std::vector<std::string>& argv, const std::string& outputFile) {
+  return ChildProcess(inSession(argv), {.outputFile = outputFile});
+}
+
+std::string HeadlessSway::outputOf(const std::vector<std::string>& argv) {
+  const std::string file = session_.path() + "/output-" + std::to_string(++outputs_);
+  const int status = run(argv, file);
+  std::string output = ReadFile(file);
+  std::filesystem::remove(file);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? output : "";
 }
 
 Picture HeadlessSway::readScreen() {

@@ -32,6 +32,8 @@ struct SwayOptions {
   // way round for a quarter turn. Shown with `fill`, which at this size is
   // pixel for pixel.
   Picture wallpaper;
+  // Added to sway's configuration, e.g. `for_window [app_id="..."] floating enable`.
+  std::vector<std::string> configLines{};
 };
 
 class HeadlessSway {
@@ -54,10 +56,17 @@ class HeadlessSway {
   // XDG_RUNTIME_DIR, SWAYSOCK), and waits for it; its wait status, -1 if it
   // ran past 10 s. Its output goes to `outputFile` when given, else to the log.
   int run(const std::vector<std::string>& argv, const std::string& outputFile = "");
+  // Starts `argv` the same way without waiting for it; its output (standard
+  // and error) goes to `outputFile`. Throws std::runtime_error.
+  ChildProcess start(const std::vector<std::string>& argv, const std::string& outputFile);
+  // What `argv`, run as above, wrote on its output; "" when it did not end with 0.
+  std::string outputOf(const std::vector<std::string>& argv);
   // What the screen shows now, read by grim. Throws std::runtime_error.
   Picture readScreen();
   // Waits (up to 5 s) until readScreen() equals `expected`; the last read.
   Picture waitForScreen(const Picture& expected);
+  // A directory the session's user may write into, gone with the session.
+  const std::string& directory() const { return session_.path(); }
   // A copy of `file` the session's user may read and run (the build tree may be
   // closed to it); the copy goes with the session.
   std::string shareWithUser(const std::string& file);
@@ -68,6 +77,7 @@ class HeadlessSway {
 
  private:
   std::vector<std::string> asUser(const std::vector<std::string>& environment) const;
+  std::vector<std::string> inSession(const std::vector<std::string>& argv) const;
   void giveToUser(const std::string& path, unsigned mode) const;
 
   TemporaryDirectory session_;  // config, wallpaper, reads, the runtime directory
@@ -76,6 +86,7 @@ class HeadlessSway {
   std::string ipcSocket_;
   int screenWidth_ = 0, screenHeight_ = 0;
   int reads_ = 0;
+  int outputs_ = 0;
   ChildProcess sway_;
   ChildProcess swaybg_;  // the wallpaper
 };

@@ -1,0 +1,99 @@
+// deskdig in a headless sway the test starts, on the painted desktop
+// (desktop.h), run as the session's user. The session starts the program,
+// finds its window in sway's tree, gives it the keyboard, types into it with
+// wtype and reads the screen with grim; every wait has a deadline.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "child_process.h"
+#include "files.h"
+#include "headless_sway.h"
+#include "scene.h"
+#include "sway_tree.h"
+
+namespace deskdig::testing {
+
+using namespace std::chrono_literals;
+
+struct GameStatus {
+  int score, lives;
+};
+// "SC=<score> R=<lives>", nothing else.
+std::optional<GameStatus> ParseStatus(const std::string& title);
+
+// A wait status as the test reports it: "exit 0", "signal 11", "still running".
+std::string DescribeStatus(int status);
+bool ExitedWith(int status, int code);
+
+// The lines of `text`.
+std::vector<std::string> Lines(const std::string& text);
+
+struct GameOptions {
+  // The click target (desktop.h) is on the screen before the game starts.
+  bool clickTarget = false;
+  // Words the program's command line follows (e.g. strace and its options),
+  // run as the session's user too.
+  std::vector<std::string> wrapper{};
+};
+
+class WaylandGame {
+ public:
+  // "" when everything the session needs is installed, else what is missing.
+  static std::string Missing();
+
+  explicit WaylandGame(const GameOptions& options = {});
+  ~WaylandGame();
+
+  HeadlessSway& sway() { return *sway_; }
+  // The program's process (the wrapper's, when it runs under one).
+  pid_t pid() const { return program_.pid(); }
+  // What the program wrote so far, its standard and error output together.
+  std::string output() const { return ReadFile(output_.path()); }
+  // What the click target printed so far.
+  std::string clicks() const { return ReadFile(clicks_.path()); }
+
+  // Waits for the game's window to be mapped at its place, focuses it and
+  // waits for it to have the keyboard.
+  ::testing::AssertionResult waitForWindow();
+  const std::string& firstTitle() const { return firstTitle_; }
+  std::string title();
+  // Waits until the title shows `lives` lives; the status then, or nullopt.
+  std::optional<GameStatus> waitForLives(int lives, std::chrono::milliseconds deadline = 5s);
+  ::testing::AssertionResult focusGame();
+
+  // Types into the focused window: `keys` are wtype's own words, e.g.
+  // {"-P", "Right", "-s", "500", "-p", "Right"}. Waits until wtype is done.
+  ::testing::AssertionResult type(const std::vector<std::string>& keys);
+  // The same, without waiting: wtype's process.
+  ChildProcess typeInBackground(const std::vector<std::string>& keys);
+
+  Picture screen() { return sway_->readScreen(); }
+  // Waits until the screen shows `scene` (the game's window left out).
+  ::testing::AssertionResult waitForScene(Scene scene, std::chrono::milliseconds deadline = 6s);
+  // Waits until the figure is seen in the 6-pixel column at `column`, its top
+  // between rows `fromRow` and `toRow`, on sky.
+  std::optional<Point> waitForFigureInAir(int column, int fromRow, int toRow, std::chrono::milliseconds deadline = 5s);
+
+  // The program's wait status once it ends, or -1 at the deadline.
+  int waitForExit(std::chrono::milliseconds deadline);
+
+ private:
+  std::vector<std::string> wtype(const std::vector<std::string>& keys) const;
+
+  std::unique_ptr<HeadlessSway> sway_;
+  TemporaryFile output_;
+  TemporaryFile clicks_;
+  ChildProcess clickTarget_;
+  ChildProcess program_;
+  std::string firstTitle_;
+  Box window_{0, 0, 0, 0};
+};
+
+}  // namespace deskdig::testing
