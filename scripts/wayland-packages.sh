@@ -3,9 +3,11 @@
 # the scanner and the stable protocols to build; headless sway with swaybg and
 # grim (sway refuses root, so the tests start it as nobody through setpriv),
 # and weston, which offers no layer-shell, for the refusal. wtype sends keys
-# into a sway session.
+# into a sway session. The desktop portal with its wlroots back end and a
+# private session bus (dbus-daemon, dbus-send) for the screen read through the
+# portal.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/lib.sh
 
-need_packages pkg-config libwayland-dev wayland-protocols qt6-wayland sway swaybg grim wtype weston util-linux
+need_packages pkg-config libwayland-dev wayland-protocols qt6-wayland sway swaybg grim wtype weston util-linux xdg-desktop-portal xdg-desktop-portal-wlr dbus-daemon dbus-bin pipewire

@@ -1,11 +1,16 @@
 // The play on Wayland: the screen back end opens its own connection to the
-// compositor and reads the screen before Qt starts its window on the same
-// compositor. A lost connection, noticed by either, ends the program with one
+// compositor and reads the screen (through wlr-screencopy, or the desktop
+// portal where the compositor offers none) before Qt starts its window on the
+// same compositor. A lost connection, noticed by either, ends the program with one
 // line and status 1; the overlay goes with the connection.
+#include <unistd.h>
+
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/program.h"
@@ -13,6 +18,8 @@
 #include "platform/qt/error_report.h"
 #include "platform/qt/qt_shell.h"
 #include "platform/qt/signal_close.h"
+#include "platform/wayland/capture_choice.h"
+#include "platform/wayland/portal_capture.h"
 #include "platform/wayland/wayland_screen.h"
 #include "port/screen_backend.h"
 
@@ -20,6 +27,12 @@ namespace deskdig {
 namespace {
 
 [[noreturn]] void EndWithLine(const std::string& line) {
+  // Qt reads the compositor's events on a thread of its own: the game's flush
+  // and that thread may both find the connection gone at once. One line.
+  static std::atomic<bool> ending{false};
+  if (ending.exchange(true)) {
+    for (;;) pause();  // until the first one's exit
+  }
   std::fprintf(stderr, "deskdig: %s\n", line.c_str());
   std::fflush(stderr);
   std::_Exit(1);  // the window's toolkit is in no state to be taken down in order
@@ -28,9 +41,18 @@ namespace {
 }  // namespace
 
 int PlayOnWayland(const char* programPath) {
+  std::string why;
+  const std::optional<CaptureWay> capture = ChooseCapture(std::getenv("DESKDIG_CAPTURE"), why);
+  if (!capture) {
+    qt::ReportErrorBeforeStart(programPath, why, false);
+    return 1;
+  }
   std::unique_ptr<WaylandScreen> screen;
   try {
-    screen = std::make_unique<WaylandScreen>();
+    screen = std::make_unique<WaylandScreen>(WaylandOptions{
+        .capture = *capture,
+        .portalCapture = [](int width, int height, Pixel* picture) { CaptureThroughPortal(width, height, picture); },
+    });
   } catch (const std::exception& error) {
     // No window to show a box in yet: the line alone.
     qt::ReportErrorBeforeStart(programPath, error.what(), false);

@@ -2,6 +2,9 @@
 
 #include <QString>
 #include <QtGlobal>
+#include <unistd.h>
+
+#include <atomic>
 #include <cstdlib>
 #include <utility>
 
@@ -13,7 +16,12 @@ std::function<void()> reportLoss;
 std::function<void()> reportNoConnection;
 
 // Each report ends the program; were one to return, Qt would end it here anyway.
+// Qt may warn on its event thread and on the main thread at once: one report.
 [[noreturn]] void ReportAndEnd(const std::function<void()>& report) {
+  static std::atomic<bool> reported{false};
+  if (reported.exchange(true)) {
+    for (;;) pause();  // until the first report's exit
+  }
   report();
   std::_Exit(1);
 }

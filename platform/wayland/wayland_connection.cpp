@@ -136,9 +136,6 @@ void WaylandConnection::bindGlobals() {
         "the compositor offers no wlr-layer-shell (GNOME Shell and weston do not); deskdig works in an X11 "
         "session or on a desktop with layer-shell such as sway, Hyprland, river, labwc, Wayfire or KDE Plasma");
   }
-  if (screencopy_ == nullptr) {
-    throw WaylandError("the compositor offers no way to read the screen (wlr-screencopy)");
-  }
   if (compositor_ == nullptr || shm_ == nullptr) {
     throw WaylandError("the Wayland compositor offers no surfaces or no shared memory (wl_compositor, wl_shm)");
   }

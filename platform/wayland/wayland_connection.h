@@ -36,8 +36,8 @@ struct WaylandOutput {
 class WaylandConnection {
  public:
   // `displayName` nullptr: $WAYLAND_DISPLAY (or wayland-0). Throws WaylandError
-  // with one line when there is no compositor, no output, no layer-shell or no
-  // screencopy.
+  // with one line when there is no compositor, no output or no layer-shell
+  // (the screen may be read some other way than screencopy).
   explicit WaylandConnection(const char* displayName = nullptr,
                              std::chrono::milliseconds deadline = std::chrono::seconds(5));
   ~WaylandConnection();
@@ -50,7 +50,7 @@ class WaylandConnection {
   wl_shm* shm() const { return shm_; }
   wp_viewporter* viewporter() const { return viewporter_; }  // nullptr when not offered
   zwlr_layer_shell_v1* layerShell() const { return layerShell_; }
-  zwlr_screencopy_manager_v1* screencopy() const { return screencopy_; }
+  zwlr_screencopy_manager_v1* screencopy() const { return screencopy_; }  // nullptr when not offered
   const WaylandOutput& output() const { return output_; }
   const std::string& displayName() const { return displayName_; }
 

@@ -18,7 +18,19 @@ WaylandScreen::WaylandScreen(const WaylandOptions& options)
       alive_(std::make_shared<std::unordered_set<PixelSurface*>>()) {
   const WaylandOutput& output = connection_->output();
   screen_ = std::make_unique<PixelSurface>(output.width, output.height);
-  CaptureScreen(*connection_, screen_->data());
+  const bool throughPortal = options.capture == CaptureWay::Portal ||
+                             (options.capture == CaptureWay::Automatic && connection_->screencopy() == nullptr &&
+                              options.portalCapture);
+  if (!throughPortal) {
+    if (connection_->screencopy() == nullptr) {
+      throw WaylandError("the compositor offers no way to read the screen (wlr-screencopy)");
+    }
+    CaptureScreen(*connection_, screen_->data());
+  } else if (!options.portalCapture) {
+    throw WaylandError("this deskdig cannot read the screen through the desktop portal");
+  } else {
+    options.portalCapture(output.width, output.height, screen_->data());
+  }
 }
 
 // The overlay goes before the connection it lives on.

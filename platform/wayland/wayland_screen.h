@@ -4,7 +4,9 @@
 // Implemented: [x] the output chosen first: the only one, or the first announced
 //              [x] the screen in physical pixels, turned as the output is
 //              [x] the capture read once through wlr-screencopy, before anything
-//                  of ours is on the screen (the overlay comes at the first drawing)
+//                  of ours is on the screen (the overlay comes at the first drawing);
+//                  where the compositor offers none, through the reader the
+//                  entry hands in (the desktop portal, which needs Qt)
 //              [x] XRGB/ARGB/XBGR/ABGR screen reads, rows top or bottom first
 //              [x] drawing in a click-through wlr-layer-shell overlay: restored
 //                  pixels see-through, damage only where pixels changed, no
@@ -17,9 +19,11 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <unordered_set>
 
+#include "platform/wayland/capture_choice.h"
 #include "platform/wayland/pixel_surface.h"
 #include "platform/wayland/wayland_error.h"
 #include "port/screen_backend.h"
@@ -29,10 +33,17 @@ namespace deskdig {
 class LayerOverlay;
 class WaylandConnection;
 
+// Another way to read the screen: writes width x height pixels, 0x00bbggrr,
+// row by row, or throws an exception with one line.
+using ScreenReader = std::function<void(int width, int height, Pixel* picture)>;
+
 struct WaylandOptions {
   const char* displayName = nullptr;  // nullptr: $WAYLAND_DISPLAY
   // The longest the start waits for the compositor (globals, the screen read).
   std::chrono::milliseconds deadline{5000};
+  CaptureWay capture = CaptureWay::Automatic;
+  // Reads the screen where screencopy is not used; empty: none to fall back on.
+  ScreenReader portalCapture{};
 };
 
 class WaylandScreen : public ScreenBackend {

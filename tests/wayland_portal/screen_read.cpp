@@ -1,0 +1,41 @@
+// Reads the screen through the Wayland back end the way the first argument
+// names (screencopy or portal), as the program does at its start, and writes
+// the world snapshot the game would get to the PPM file the second names; or
+// the back end's line on stderr and exit status 1.
+#include <cstdio>
+#include <exception>
+#include <memory>
+#include <string>
+
+#include "pixels.h"
+#include "platform/wayland/capture_choice.h"
+#include "platform/wayland/portal_capture.h"
+#include "platform/wayland/wayland_screen.h"
+#include "ppm.h"
+
+int main(int argc, char* argv[]) {
+  using namespace deskdig;
+  std::string why;
+  const auto way = argc == 3 ? ChooseCapture(argv[1], why) : std::nullopt;
+  if (!way) {
+    std::fprintf(stderr, "usage: screen_read screencopy|portal FILE.ppm %s\n", why.c_str());
+    return 2;
+  }
+  try {
+    WaylandScreen screen({.capture = *way,
+                          .portalCapture = [](int width, int height, Pixel* picture) {
+                            CaptureThroughPortal(width, height, picture);
+                          }});
+    Surface& shown = screen.screen();
+    const int width = shown.width(), height = shown.height();
+    std::unique_ptr<Surface> snapshot = screen.createSurface(width, height);
+    screen.copy(*snapshot, 0, 0, width, height, shown, 0, 0);
+    testing::WritePpm(argv[2],
+                      testing::PictureOf(width, height, [&](int x, int y) { return screen.pixel(*snapshot, x, y); }),
+                      width);
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "%s\n", error.what());
+    return 1;
+  }
+  return 0;
+}
