@@ -94,11 +94,13 @@ WaylandGame::WaylandGame(const GameOptions& options)
   const std::string program = sway_->shareWithUser(DESKDIG_E2E_PROGRAM);
   // No session bus, as in a bare sway session: where one is asked for, libdbus
   // would otherwise start a launcher.
-  std::vector<std::string> argv = {"env", "DBUS_SESSION_BUS_ADDRESS="};
-  argv.insert(argv.end(), options.wrapper.begin(), options.wrapper.end());
-  argv.push_back(program);
-  program_ = sway_->start(argv, output_.path());
+  programArgv_ = {"env", "DBUS_SESSION_BUS_ADDRESS="};
+  programArgv_.insert(programArgv_.end(), options.wrapper.begin(), options.wrapper.end());
+  programArgv_.push_back(program);
+  if (!options.startLater) start();
 }
+
+void WaylandGame::start() { program_ = sway_->start(programArgv_, output_.path()); }
 
 WaylandGame::~WaylandGame() {
   // The program ends before its compositor does.
@@ -166,6 +168,15 @@ std::vector<std::string> WaylandGame::wtype(const std::vector<std::string>& keys
 
 ChildProcess WaylandGame::typeInBackground(const std::vector<std::string>& keys) {
   return sway_->start(wtype(keys), "/dev/null");
+}
+
+::testing::AssertionResult WaylandGame::click(int x, int y) {
+  const std::string tool = sway_->shareWithUser(DESKDIG_VIRTUAL_CLICK);
+  const std::string said = sway_->directory() + "/virtual_click.out";
+  const int status = sway_->run(
+      {tool, std::to_string(x), std::to_string(y), std::to_string(kScreenWidth), std::to_string(kScreenHeight)}, said);
+  if (ExitedWith(status, 0)) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "virtual_click ended with " << DescribeStatus(status) << ": " << ReadFile(said);
 }
 
 ::testing::AssertionResult WaylandGame::waitForScene(Scene scene, std::chrono::milliseconds deadline) {

@@ -1,7 +1,8 @@
 // deskdig in a headless sway the test starts, on the painted desktop
 // (desktop.h), run as the session's user. The session starts the program,
 // finds its window in sway's tree, gives it the keyboard, types into it with
-// wtype and reads the screen with grim; every wait has a deadline.
+// wtype, clicks with virtual_click and reads the screen with grim; every wait
+// has a deadline.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -41,6 +42,8 @@ struct GameOptions {
   // Words the program's command line follows (e.g. strace and its options),
   // run as the session's user too.
   std::vector<std::string> wrapper{};
+  // The program starts only at start(), so the test may use the desktop first.
+  bool startLater = false;
 };
 
 class WaylandGame {
@@ -50,6 +53,9 @@ class WaylandGame {
 
   explicit WaylandGame(const GameOptions& options = {});
   ~WaylandGame();
+
+  // Starts the program, when the options held it back.
+  void start();
 
   HeadlessSway& sway() { return *sway_; }
   // The program's process (the wrapper's, when it runs under one).
@@ -74,6 +80,10 @@ class WaylandGame {
   // The same, without waiting: wtype's process.
   ChildProcess typeInBackground(const std::vector<std::string>& keys);
 
+  // A left click at (x, y) on the screen through a virtual pointer; succeeds
+  // once the compositor has taken it, wherever it went.
+  ::testing::AssertionResult click(int x, int y);
+
   Picture screen() { return sway_->readScreen(); }
   // Waits until the screen shows `scene` (the game's window left out).
   ::testing::AssertionResult waitForScene(Scene scene, std::chrono::milliseconds deadline = 6s);
@@ -91,6 +101,7 @@ class WaylandGame {
   TemporaryFile output_;
   TemporaryFile clicks_;
   ChildProcess clickTarget_;
+  std::vector<std::string> programArgv_;
   ChildProcess program_;
   std::string firstTitle_;
   Box window_{0, 0, 0, 0};
