@@ -50,20 +50,24 @@ class BenchGame {
  public:
   // The form built on `backend` (already installed nowhere else), the random
   // numbers seeded, the goal moved to the top-left corner, and the figure fallen
-  // onto the shelf. `afterTick` runs after each of those first frames, as the
-  // shell's flush would.
+  // onto the shelf. `afterTick` runs after each of those first frames.
   BenchGame(ScreenBackend& backend, const std::function<void()>& afterTick)
       : session_(backend), form_(&session_.start()) {
     std::srand(1);
     game.goalX = 0;
     game.goalY = 0;
     for (int i = 0; i < kSettleFrames; ++i) {
-      form_->Timer1Timer(nullptr);
+      tick();
       afterTick();
     }
   }
 
-  void tick() { form_->Timer1Timer(nullptr); }
+  // One frame as the shell runs it: the handler, then the end of its batch,
+  // where the screen layer hands the back end what changed and it flushes.
+  void tick() {
+    form_->Timer1Timer(nullptr);
+    FlushScreen();
+  }
 
  private:
   static constexpr int kSettleFrames = 60;  // the shelf is 44 frames' fall below the top

@@ -2,11 +2,19 @@
 // a peer, ending in one report. Not a test: the exit status never depends on a
 // figure, and it is not part of the test suite.
 //
-//   deskdig_bench [--parts=ticks,launch,timer,cpu] [--cpu-seconds=20] [--launches=5]
-//                 [--deskdig=PATH] [--benchmark_* flags of Google Benchmark]
+//   deskdig_bench [--parts=ticks,launch,timer,cpu] [--cpu-seconds=20] [--cpu-windows=5]
+//                 [--launches=5] [--deskdig=PATH] [--benchmark_* flags of Google Benchmark]
+//
+// "cpu" measures every CPU run (cpu_plan.cpp), all taking turns; cpu-standing,
+// cpu-overlay, cpu-walk and cpu-floors pick some of them (with the peer or floor
+// each is held against), still taking turns with each other. --cpu-windows is
+// at least 5: one window moves too much for less. --deskdig is the program the
+// launch, timer and CPU parts run; the ticks measure the sources this benchmark
+// was built from.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <set>
@@ -15,6 +23,7 @@
 #include <string_view>
 
 #include "child_process.h"
+#include "cpu_plan.h"
 #include "program_runs.h"
 #include "report.h"
 #include "tick_benchmarks.h"
@@ -41,11 +50,13 @@ class KeepingReporter : public benchmark::ConsoleReporter {
   std::map<std::string, double>& medians_;
 };
 
-constexpr int kCpuWindows = 5;
+// One window moves by up to +-40% on a shared machine: a median needs this many.
+constexpr int kLeastCpuWindows = 5;
 
 struct Options {
   std::set<std::string> parts{"ticks", "launch", "timer", "cpu"};
   double cpuSeconds = 20;
+  int cpuWindows = kLeastCpuWindows;
   int launches = 5;
   int intervals = 300;
   Programs programs{DESKDIG_BENCH_GAME, DESKDIG_BENCH_LAUNCH_FLOOR, DESKDIG_BENCH_FRAME_FLOOR,
@@ -62,9 +73,17 @@ bool Parse(int argc, char** argv, Options& options) {
     if (auto parts = value("--parts=")) {
       options.parts.clear();
       std::stringstream list(*parts);
-      for (std::string part; std::getline(list, part, ',');) options.parts.insert(part);
+      for (std::string part; std::getline(list, part, ',');) {
+        if (kCpuParts.count(part) == 0 && part != "ticks" && part != "launch" && part != "timer") {
+          std::fprintf(stderr, "deskdig_bench: unknown part '%s'\n", part.c_str());
+          return false;
+        }
+        options.parts.insert(part);
+      }
     } else if (auto seconds = value("--cpu-seconds=")) {
       options.cpuSeconds = std::atof(seconds->c_str());
+    } else if (auto windows = value("--cpu-windows=")) {
+      options.cpuWindows = std::max(kLeastCpuWindows, std::atoi(windows->c_str()));
     } else if (auto launches = value("--launches=")) {
       options.launches = std::atoi(launches->c_str());
     } else if (auto game = value("--deskdig=")) {
@@ -75,6 +94,10 @@ bool Parse(int argc, char** argv, Options& options) {
     }
   }
   return true;
+}
+
+bool AnyCpuPart(const std::set<std::string>& parts) {
+  return std::any_of(parts.begin(), parts.end(), [](const std::string& part) { return kCpuParts.count(part) != 0; });
 }
 
 }  // namespace
@@ -104,23 +127,15 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "frame timer over %d intervals...\n", options.intervals);
     report.timer = MeasureTimer(options.programs, options.intervals);
   }
-  if (options.parts.count("cpu") != 0) {
-    std::fprintf(stderr, "CPU: %.0f s idle, then %.0f s for each program by turns...\n", options.cpuSeconds,
-                 options.cpuSeconds);
-    const Programs& p = options.programs;
-    std::vector<CpuRun> runs = {
-        {"deskdig, figure standing", {p.deskdig}, {}, true},
-        // What following a compositor costs: the game drawing on the root only.
-        {"deskdig, DESKDIG_DRAW=root", {p.deskdig}, {{"DESKDIG_DRAW", "root"}}, true},
-        {"floor: bare X client, same frame 31/s", {p.frameFloor}},
-        {"floor: waking 31/s, drawing nothing", {p.frameFloor, "--wake-only"}},
-        {"floor: Qt 32 ms timer, same frame", {p.qtFrameFloor}},
-    };
-    if (!p.toy.empty()) runs.push_back({"xpenguins -n 8 (~16 frames/s)", {p.toy, "-n", "8", "-q"}});
-    report.cpu = MeasureCpu(runs, options.cpuSeconds, kCpuWindows);
-    if (p.toy.empty()) {
+  if (AnyCpuPart(options.parts)) {
+    const std::vector<CpuRun> runs = ChosenCpuRuns(options.programs, options.parts);
+    std::fprintf(stderr, "CPU: %.0f s idle, then %.0f s for each of %zu programs by turns, in %d windows...\n",
+                 options.cpuSeconds, options.cpuSeconds, runs.size(), options.cpuWindows);
+    report.cpu = MeasureCpu(runs, options.cpuSeconds, options.cpuWindows);
+    if (options.programs.toy.empty()) {
       CpuFigures missing;
       missing.name = "xpenguins -n 8";
+      missing.role = CpuRole::Toy;
       missing.problem = "not installed (apt-get install xpenguins)";
       report.cpu.push_back(missing);
     }

@@ -1,98 +1,183 @@
 #include "program_runs.h"
 
 #include <signal.h>
+#include <sys/wait.h>
 
 #include <chrono>
+#include <cstring>
 #include <memory>
 #include <optional>
+#include <set>
 #include <thread>
 
 #include "bench_desktop.h"
+#include "compositors.h"
+#include "game_keys.h"
 #include "process_stats.h"
 #include "stage.h"
 #include "statistics.h"
 
 namespace deskdig::bench {
 
-using std::chrono::milliseconds;
+using Clock = std::chrono::steady_clock;
+using Seconds = std::chrono::duration<double>;
 using testing::ChildProcess;
 
+namespace {
+
+// Where the walking figure stays, within 100 px either way of the centre
+// (GameKeys::walk), with room to spare: on the shelf, not fallen off it.
+testing::Box WalkingBand(int screenWidth) { return {screenWidth / 2 - 250, kShelfTop - 12, 500, 12}; }
+
+// A wait status, as a shell would say it; a signal is likely someone else's kill.
+std::string DescribeEnd(int status) {
+  if (WIFEXITED(status)) return "exit status " + std::to_string(WEXITSTATUS(status));
+  if (WIFSIGNALED(status)) return std::string("killed by signal ") + strsignal(WTERMSIG(status));
+  return "wait status " + std::to_string(status);
+}
+
+struct Measured {
+  std::unique_ptr<Stage> stage;
+  std::unique_ptr<GameKeys> keys;  // for a walking game
+  std::optional<ChildProcess> program;
+  CpuFigures figures;
+  double serverIdleNs = 0, compositorIdleNs = 0;  // a second
+  std::vector<double> own, ofServer, ofCompositor, total;
+  std::set<int> columnsSeen;  // where the walking figure was at the ends of windows
+  std::int64_t runs = 0;
+
+  pid_t compositorPid() const { return stage->compositor != nullptr ? stage->compositor->pid() : 0; }
+  // Lets the time pass while the program runs: walking, or waiting.
+  void pass(Seconds time) {
+    if (keys) {
+      keys->walk(time);
+    } else {
+      std::this_thread::sleep_for(time);
+    }
+  }
+};
+
+// Starts the run's program and leaves it stopped once it is past its start-up work.
+void Start(const CpuRun& run, Measured& m) {
+  if (run.isGame) {
+    m.program = StartStandingGame(*m.stage, run.argv.at(0), run.environment, m.figures.problem);
+  } else {
+    m.program = m.stage->start(run.argv, run.environment);
+  }
+  if (!m.program) return;
+  if (run.underPicom && !m.stage->watch.showsWindowOfClass("deskdig-overlay")) {
+    m.figures.problem = "under picom the game did not draw in its overlay";
+  }
+  if (run.walking) {
+    m.keys = std::make_unique<GameKeys>(m.stage->server.display());
+    if (!m.keys->focusGame(m.figures.problem)) m.keys.reset();
+  }
+  if (!m.figures.problem.empty()) {
+    m.program.reset();
+    return;
+  }
+  m.pass(std::chrono::seconds(2));  // past the start-up work
+  kill(-m.program->pid(), SIGSTOP);
+}
+
+// One window of the run's program running, the others stopped.
+void MeasureWindow(Measured& m, Seconds window) {
+  const pid_t pid = m.program->pid(), server = m.stage->server.pid(), compositor = m.compositorPid();
+  kill(-pid, SIGCONT);
+  m.pass(std::chrono::milliseconds(500));  // a frame or two late after the stop
+  const auto start = Clock::now();
+  const std::int64_t ownBefore = CpuNanoseconds(pid), serverBefore = CpuNanoseconds(server);
+  const std::int64_t compositorBefore = compositor != 0 ? CpuNanoseconds(compositor) : 0;
+  const std::int64_t runsBefore = MainThreadRuns(pid);
+  m.pass(window);
+  const std::int64_t ownNs = CpuNanoseconds(pid) - ownBefore, serverNs = CpuNanoseconds(server) - serverBefore;
+  const std::int64_t compositorNs = compositor != 0 ? CpuNanoseconds(compositor) - compositorBefore : 0;
+  m.runs += MainThreadRuns(pid) - runsBefore;
+  const double elapsed = Seconds(Clock::now() - start).count();
+  auto percent = [elapsed](double ns) { return 100.0 * ns / (elapsed * 1e9); };
+  m.own.push_back(percent(static_cast<double>(ownNs)));
+  m.ofServer.push_back(percent(static_cast<double>(serverNs) - m.serverIdleNs * elapsed));
+  m.ofCompositor.push_back(compositor != 0 ? percent(static_cast<double>(compositorNs) - m.compositorIdleNs * elapsed)
+                                           : 0.0);
+  m.total.push_back(m.own.back() + m.ofServer.back() + m.ofCompositor.back());
+  if (m.keys) m.columnsSeen.insert(m.stage->watch.firstWhiteColumn(WalkingBand(kCpuWidth)));
+  kill(-pid, SIGSTOP);
+}
+
+void Finish(const CpuRun& run, Measured& m) {
+  kill(-m.program->pid(), SIGCONT);
+  Stage& stage = *m.stage;
+  if (!m.program->running()) {
+    m.figures.problem = run.name + " ended early (" + DescribeEnd(m.program->wait(std::chrono::milliseconds(0))) +
+                        "): " + Tail(stage.log);
+  } else if (run.underPicom && !testing::CompositorRuns(stage.server.display())) {
+    m.figures.problem = "picom stopped compositing";
+  } else if (run.walking) {
+    if (stage.watch.whitePixels(WalkingBand(kCpuWidth)) < kFigurePixels) {
+      m.figures.problem = "the figure was no longer on the shelf";
+    } else if (m.columnsSeen.size() < 2) {
+      m.figures.problem = "the figure did not walk (the keys did not reach the game)";
+    }
+  } else if (run.isGame && stage.watch.whitePixels(StandingFigureArea(kCpuWidth)) < kFigurePixels) {
+    m.figures.problem = "the figure was no longer standing on the shelf";
+  }
+  if (m.keys) m.keys->releaseAll();
+  m.program->stop();
+  m.figures.ownPercent = Median(m.own);
+  m.figures.serverPercent = Median(m.ofServer);
+  m.figures.compositorPercent = Median(m.ofCompositor);
+  m.figures.totalPercent = Median(m.total);
+  m.figures.minTotalPercent = Min(m.total);
+  m.figures.maxTotalPercent = Max(m.total);
+  m.figures.wakeupsPerSecond = static_cast<double>(m.runs) / m.figures.seconds;
+}
+
+}  // namespace
+
 std::vector<CpuFigures> MeasureCpu(const std::vector<CpuRun>& runs, double seconds, int windows) {
-  struct Measured {
-    std::unique_ptr<Stage> stage;
-    std::optional<ChildProcess> program;
-    CpuFigures figures;
-    double idleNsPerSecond = 0;
-    std::vector<double> own, ofServer, total;
-    std::int64_t runs = 0;
-  };
   std::vector<Measured> all(runs.size());
   for (std::size_t i = 0; i < runs.size(); ++i) {
-    all[i].stage = std::make_unique<Stage>(kCpuWidth, kCpuHeight);
-    all[i].figures.name = runs[i].name;
-    all[i].figures.seconds = seconds;
-    all[i].figures.windows = windows;
+    Measured& m = all[i];
+    m.stage = std::make_unique<Stage>(kCpuWidth, kCpuHeight);
+    m.figures.name = runs[i].name;
+    m.figures.role = runs[i].role;
+    m.figures.seconds = seconds;
+    m.figures.windows = windows;
+    m.figures.composited = runs[i].underPicom;
+    if (runs[i].underPicom) m.figures.problem = m.stage->startCompositor();
   }
 
-  std::vector<std::int64_t> before;
-  for (Measured& m : all) before.push_back(CpuNanoseconds(m.stage->server.pid()));
-  std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
-  for (std::size_t i = 0; i < all.size(); ++i) {
-    all[i].idleNsPerSecond = static_cast<double>(CpuNanoseconds(all[i].stage->server.pid()) - before[i]) / seconds;
-    all[i].figures.serverIdlePercent = 100.0 * all[i].idleNsPerSecond / 1e9;
+  // Every server and compositor idle at once, nobody drawing.
+  std::vector<std::pair<std::int64_t, std::int64_t>> before;
+  for (Measured& m : all) {
+    const pid_t compositor = m.compositorPid();
+    before.emplace_back(CpuNanoseconds(m.stage->server.pid()), compositor != 0 ? CpuNanoseconds(compositor) : 0);
   }
-
+  std::this_thread::sleep_for(Seconds(seconds));
   for (std::size_t i = 0; i < all.size(); ++i) {
     Measured& m = all[i];
-    if (runs[i].isGame) {
-      m.program = StartStandingGame(*m.stage, runs[i].argv.at(0), runs[i].environment, m.figures.problem);
-    } else {
-      m.program = m.stage->start(runs[i].argv, runs[i].environment);
+    m.serverIdleNs = static_cast<double>(CpuNanoseconds(m.stage->server.pid()) - before[i].first) / seconds;
+    if (m.compositorPid() != 0) {
+      m.compositorIdleNs = static_cast<double>(CpuNanoseconds(m.compositorPid()) - before[i].second) / seconds;
     }
-    if (!m.program) continue;
-    std::this_thread::sleep_for(std::chrono::seconds(2));  // past the start-up work
-    kill(-m.program->pid(), SIGSTOP);
+    m.figures.serverIdlePercent = 100.0 * m.serverIdleNs / 1e9;
+    m.figures.compositorIdlePercent = 100.0 * m.compositorIdleNs / 1e9;
   }
 
-  const double window = seconds / windows;
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    if (all[i].figures.problem.empty()) Start(runs[i], all[i]);
+  }
+  const Seconds window(seconds / windows);
   for (int round = 0; round < windows; ++round) {
     for (Measured& m : all) {
-      if (!m.program) continue;
-      const pid_t pid = m.program->pid(), server = m.stage->server.pid();
-      kill(-pid, SIGCONT);
-      std::this_thread::sleep_for(milliseconds(500));  // a frame or two late after the stop
-      const std::int64_t ownBefore = CpuNanoseconds(pid), serverBefore = CpuNanoseconds(server);
-      const std::int64_t runsBefore = MainThreadRuns(pid);
-      std::this_thread::sleep_for(std::chrono::duration<double>(window));
-      const double windowNs = window * 1e9;
-      m.own.push_back(100.0 * static_cast<double>(CpuNanoseconds(pid) - ownBefore) / windowNs);
-      m.ofServer.push_back(100.0 *
-                           (static_cast<double>(CpuNanoseconds(server) - serverBefore) - m.idleNsPerSecond * window) /
-                           windowNs);
-      m.total.push_back(m.own.back() + m.ofServer.back());
-      m.runs += MainThreadRuns(pid) - runsBefore;
-      kill(-pid, SIGSTOP);
+      if (m.program) MeasureWindow(m, window);
     }
   }
 
   std::vector<CpuFigures> out;
   for (std::size_t i = 0; i < all.size(); ++i) {
-    Measured& m = all[i];
-    if (m.program) {
-      kill(-m.program->pid(), SIGCONT);
-      if (!m.program->running()) {
-        m.figures.problem = runs[i].name + " ended early: " + Tail(m.stage->log);
-      } else if (runs[i].isGame && m.stage->watch.whitePixels(StandingFigureArea(kCpuWidth)) < kFigurePixels) {
-        m.figures.problem = "the figure was no longer standing on the shelf";
-      }
-      m.program->stop();
-      m.figures.ownPercent = Median(m.own);
-      m.figures.serverPercent = Median(m.ofServer);
-      m.figures.minTotalPercent = Min(m.total);
-      m.figures.maxTotalPercent = Max(m.total);
-      m.figures.wakeupsPerSecond = static_cast<double>(m.runs) / seconds;
-    }
-    out.push_back(m.figures);
+    if (all[i].program) Finish(runs[i], all[i]);
+    out.push_back(all[i].figures);
   }
   return out;
 }

@@ -1,10 +1,13 @@
-// The floor under the game's CPU figure: a bare X client that wakes every 32 ms
-// and sends what a standing frame sends. No toolkit, no game. Runs until stopped.
-// With --wake-only it sends nothing: what waking 31 times a second costs alone.
+// The floor under the game's CPU figures: a bare X client that wakes every 32 ms
+// and sends what a frame of the game sends. No toolkit, no game. Runs until
+// stopped.
+//   frame_floor              a standing frame
+//   frame_floor --walking    a walking frame: restore the old box, draw the figure
+//   frame_floor --wake-only  nothing: what waking 31 times a second costs alone
 #include <ctime>
 #include <string_view>
 
-#include "standing_frame.h"
+#include "floor_frame.h"
 
 namespace {
 
@@ -25,9 +28,10 @@ bool Before(const timespec& a, const timespec& b) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const bool draw = !(argc > 1 && std::string_view(argv[1]) == "--wake-only");
-  deskdig::bench::StandingFrame frame;
-  if (!frame.open()) return 1;
+  const std::string_view mode = argc > 1 ? argv[1] : "";
+  const bool draw = mode != "--wake-only";
+  deskdig::bench::FloorFrame frame;
+  if (!frame.open(mode == "--walking")) return 1;
   timespec next{};
   clock_gettime(CLOCK_MONOTONIC, &next);
   for (;;) {

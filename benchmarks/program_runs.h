@@ -30,6 +30,8 @@ struct LaunchFigures {
 // that is not counted (it fills the page cache).
 LaunchFigures MeasureLaunch(const Programs& programs, int width, int height, int runs);
 
+inline constexpr int kTimerWidth = 3840, kTimerHeight = 1080;
+
 struct TimerFigures {
   std::vector<double> intervalsMs;  // between the starts of consecutive frames
   std::string tool;                 // what observed the frames
@@ -38,36 +40,57 @@ struct TimerFigures {
 
 // Frames are seen from outside, as the game's writes to its X connection
 // (perf trace, or strace where perf is missing or not allowed); the first write
-// of each frame marks it. The game stands on the shelf for all of them.
+// of each frame marks it. The figure walks right all the while, on a screen of
+// kTimerWidth x kTimerHeight, so that every frame changes the screen.
 TimerFigures MeasureTimer(const Programs& programs, int intervals);
+
+// What a CPU run stands for in the report.
+enum class CpuRole {
+  Standing,         // the game, DESKDIG_DRAW=root: measured against the target and xpenguins
+  StandingOverlay,  // the game under picom, drawing in its overlay: the same target
+  Walking,          // the game walking, DESKDIG_DRAW=root: against the walking floor
+  WalkingFloor,     // a bare X client sending the walking frames
+  NoGlib,           // the game as Standing, with QT_NO_GLIB=1
+  WakeFloor,        // waking 31 times a second, sending nothing
+  QtTimerFloor,     // Qt's 32 ms timer, sending nothing
+  Toy,              // xpenguins, the peer
+  Other,
+};
 
 struct CpuFigures {
   std::string name;
+  CpuRole role = CpuRole::Other;
   double seconds = 0;  // measured, in `windows` windows taking turns with the other programs
   int windows = 0;
+  bool composited = false;  // picom ran on its server
   // Medians over the windows, % of one core.
   double ownPercent = 0;
   double serverPercent = 0;      // its X server's, above that server's idle
+  double compositorPercent = 0;  // picom's, above its idle
+  double totalPercent = 0;       // of the windows' sums of the three
   double serverIdlePercent = 0;  // its X server's with nobody drawing, measured first
+  double compositorIdlePercent = 0;
   double minTotalPercent = 0, maxTotalPercent = 0;
   double wakeupsPerSecond = 0;   // of the program's main thread: its frame rate
   std::string problem;
-  double totalPercent() const { return ownPercent + serverPercent; }
 };
 
 struct CpuRun {
   std::string name;
+  CpuRole role;
   std::vector<std::string> argv;
   std::map<std::string, std::string> environment{};
-  bool isGame = false;  // measured once the figure stands on the shelf
+  bool isGame = false;      // measured once the figure stands on the shelf
+  bool underPicom = false;  // picom composites its server from before the program starts
+  bool walking = false;     // the game's figure walks back and forth on the shelf
 };
 
-// Each program on a 1920x1080 Xvfb of its own showing the benchmark desktop. The
-// servers' idle is measured first, for `seconds`, with nobody drawing. Then all
-// programs are started and stopped (SIGSTOP), and measured by turns: each is let
-// go for one window of seconds / windows at a time, `windows` times round, so
-// that whatever else the machine does weighs on all of them alike. Medians over
-// the windows are kept.
+// Each program on a 1920x1080 Xvfb of its own showing the benchmark desktop, with
+// picom on it when asked. The servers' and compositors' idle is measured first,
+// for `seconds`, with nobody drawing. Then all programs are started and stopped
+// (SIGSTOP), and measured by turns: each is let go for one window of
+// seconds / windows at a time, `windows` times round, so that whatever else the
+// machine does weighs on all of them alike. Medians over the windows are kept.
 std::vector<CpuFigures> MeasureCpu(const std::vector<CpuRun>& runs, double seconds, int windows);
 
 }  // namespace deskdig::bench

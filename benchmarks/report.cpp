@@ -2,6 +2,7 @@
 
 #include <sys/utsname.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
@@ -10,18 +11,11 @@
 
 #include "bench_game.h"
 #include "statistics.h"
+#include "targets.h"
 #include "tick_benchmarks.h"
 
 namespace deskdig::bench {
 namespace {
-
-// Targets.
-constexpr double kTickRatio = 1.5;
-constexpr double kLaunchMsAt4K = 150;
-constexpr double kResidentHeadroomMiB = 40;
-constexpr double kTimerMeanMs = 32.0;
-constexpr double kTimerP99Ms = 36;
-constexpr double kCpuPercent = 0.35;
 
 std::string FirstLine(const std::string& command) {
   std::string text;
@@ -34,8 +28,6 @@ std::string FirstLine(const std::string& command) {
   return text;
 }
 
-const char* Verdict(bool met) { return met ? "met" : "MISSED"; }
-
 std::optional<double> Figure(const std::map<std::string, double>& figures, const std::string& name) {
   const auto found = figures.find(name);
   if (found == figures.end()) return std::nullopt;
@@ -43,6 +35,7 @@ std::optional<double> Figure(const std::map<std::string, double>& figures, const
 }
 
 void PrintTicks(const Report& r) {
+  if (r.tickMicroseconds.empty() && r.fastestFrameMicroseconds.empty()) return;
   std::printf("\nFrame tick: the same 3000 frames from a new game in every run (headless: median of 15 runs;\n"
               "X11 and floor: mean over the frames of each frame's fastest time in 10 runs, timed from the\n"
               "handler's start to its flush, the wait for the server not counted)\n");
@@ -87,8 +80,9 @@ void PrintLaunches(const Report& r) {
     if (!l.windowMs.empty()) std::snprintf(window, sizeof window, "%.1f ms", Median(l.windowMs));
     std::snprintf(floor, sizeof floor, "%.1f ms [%.1f, %.1f]", Median(l.floorMs), Min(l.floorMs), Max(l.floorMs));
     std::printf("  %-11s %-26s %-16s %-26s", size, game, window, floor);
-    if (l.width == 3840) std::printf("<= %.0f ms: %s", kLaunchMsAt4K, Verdict(Median(l.gameMs) <= kLaunchMsAt4K));
-    std::printf("\n");
+    const LaunchTarget target = LaunchTargetFor(l);
+    std::printf("<= %s (%.1f ms): %s\n", target.rule.c_str(), target.limitMs,
+                Verdict(Median(l.gameMs) <= target.limitMs));
   }
   std::printf("  (deskdig: start of the process to the figure's first white pixels on the root, seen by\n"
               "  polling every millisecond; its window: to the game's window being mapped, the first frame\n"
@@ -103,16 +97,16 @@ void PrintLaunches(const Report& r) {
     std::snprintf(size, sizeof size, "%dx%d", l.width, l.height);
     const double frame = static_cast<double>(l.width) * l.height * 4 / (1 << 20);
     const double resident = Median(l.residentMiB);
-    std::printf("  %-11s %8.1f MiB %8.1f MiB %14.1f MiB: %s\n", size, resident, frame, frame + kResidentHeadroomMiB,
-                Verdict(resident <= frame + kResidentHeadroomMiB));
+    std::printf("  %-11s %8.1f MiB %8.1f MiB %14.1f MiB: %s\n", size, resident, frame, ResidentLimitMiB(l),
+                Verdict(resident <= ResidentLimitMiB(l)));
   }
 }
 
 void PrintTimer(const Report& r) {
   if (!r.timer) return;
   const TimerFigures& t = *r.timer;
-  std::printf("\nFrame timer over %zu intervals, game standing at 1920x1080 (frames seen with %s)\n",
-              t.intervalsMs.size(), t.tool.empty() ? "-" : t.tool.c_str());
+  std::printf("\nFrame timer over %zu intervals, the figure walking at %dx%d (frames seen with %s)\n",
+              t.intervalsMs.size(), kTimerWidth, kTimerHeight, t.tool.empty() ? "-" : t.tool.c_str());
   if (!t.problem.empty()) std::printf("  problem: %s\n", t.problem.c_str());
   if (t.intervalsMs.empty()) return;
   const double mean = Mean(t.intervalsMs), p99 = Percentile(t.intervalsMs, 99);
@@ -123,31 +117,61 @@ void PrintTimer(const Report& r) {
               Verdict(std::fabs(mean - kTimerMeanMs) < 0.05), kTimerP99Ms, Verdict(p99 <= kTimerP99Ms));
 }
 
+void PrintCpuRow(const CpuFigures& c) {
+  if (!c.problem.empty()) {
+    std::printf("  %-44s not measured: %s\n", c.name.c_str(), c.problem.c_str());
+    return;
+  }
+  char picom[16] = "-";
+  if (c.composited) std::snprintf(picom, sizeof picom, "%.3f%%", c.compositorPercent);
+  std::printf("  %-44s %7.3f%% %8.3f%% %7s %7.3f%%  [%.3f, %.3f] %8.1f\n", c.name.c_str(), c.ownPercent,
+              c.serverPercent, picom, c.totalPercent, c.minTotalPercent, c.maxTotalPercent, c.wakeupsPerSecond);
+}
+
+void PrintStandingTarget(const char* what, const CpuFigures* game, const CpuFigures* toy) {
+  if (game == nullptr) return;
+  std::printf("  %s: %.3f%% <= %.2f%%: %s", what, game->totalPercent, kCpuPercent,
+              Verdict(game->totalPercent <= kCpuPercent));
+  if (toy != nullptr) {
+    std::printf("; <= half of xpenguins (%.3f%%): %s (ratio %.2f)", kCpuShareOfToy * toy->totalPercent,
+                Verdict(game->totalPercent <= kCpuShareOfToy * toy->totalPercent),
+                game->totalPercent / toy->totalPercent);
+  }
+  std::printf("\n");
+}
+
 void PrintCpu(const Report& r) {
   if (r.cpu.empty()) return;
   const CpuFigures& first = r.cpu.front();
-  std::printf("\nCPU on a 1920x1080 Xvfb each, %% of one core: medians of %d windows over %.0f s each, the\n"
-              "programs taking turns; the X server's share is above its idle, measured first for as long\n",
-              first.windows, first.seconds);
-  std::printf("  %-38s %8s %9s %8s %17s %10s\n", "", "own", "X server", "total", "total [min, max]", "wakeups/s");
-  const CpuFigures* toy = nullptr;
+  std::printf("\nCPU on a 1920x1080 Xvfb each, %% of one core: median of n = %d windows of %.1f s each, the\n"
+              "programs taking turns window by window; the X server's and picom's shares are above their idle,\n"
+              "measured first for %.0f s; total: the median of the windows' totals, [min, max] of them\n",
+              first.windows, first.seconds / first.windows, first.seconds);
+  std::printf("  %-44s %8s %9s %7s %8s  %-16s %8s\n", "", "own", "X server", "picom", "total", "[min, max]",
+              "wakeup/s");
+  double serverIdle = 0, picomIdle = 0;
   for (const CpuFigures& c : r.cpu) {
-    if (!c.problem.empty()) {
-      std::printf("  %-38s not measured: %s\n", c.name.c_str(), c.problem.c_str());
-      continue;
-    }
-    std::printf("  %-38s %7.3f%% %8.3f%% %7.3f%%   [%.3f, %.3f] %10.1f\n", c.name.c_str(), c.ownPercent,
-                c.serverPercent, c.totalPercent(), c.minTotalPercent, c.maxTotalPercent, c.wakeupsPerSecond);
-    if (c.name.rfind("xpenguins", 0) == 0) toy = &c;
+    PrintCpuRow(c);
+    serverIdle = std::max(serverIdle, c.serverIdlePercent);
+    if (c.composited) picomIdle = std::max(picomIdle, c.compositorIdlePercent);
   }
-  std::printf("  (X server idle: %.3f%%)\n", first.serverIdlePercent);
-  if (!first.problem.empty()) return;
-  std::printf("  target: deskdig total <= %.2f%%: %s", kCpuPercent, Verdict(first.totalPercent() <= kCpuPercent));
-  if (toy != nullptr) {
-    std::printf("; <= half of xpenguins (%.3f%%): %s (ratio %.2f)", toy->totalPercent() / 2,
-                Verdict(first.totalPercent() <= toy->totalPercent() / 2), first.totalPercent() / toy->totalPercent());
+  std::printf("  (idle, at most: X server %.3f%%, picom %.3f%%; the walking game and floor keep within 100 px of\n"
+              "  the centre, turning every 3.2 s, with the server's key auto-repeat off)\n",
+              serverIdle, picomIdle);
+
+  const CpuFigures* toy = FindCpu(r.cpu, CpuRole::Toy);
+  std::printf("  targets:\n");
+  PrintStandingTarget("standing, root (game + X server)", FindCpu(r.cpu, CpuRole::Standing), toy);
+  PrintStandingTarget("standing, overlay under picom (game + X server + picom)",
+                      FindCpu(r.cpu, CpuRole::StandingOverlay), toy);
+  const CpuFigures* walking = FindCpu(r.cpu, CpuRole::Walking);
+  const CpuFigures* walkingFloor = FindCpu(r.cpu, CpuRole::WalkingFloor);
+  if (walking != nullptr && walkingFloor != nullptr && walkingFloor->totalPercent > 0) {
+    const double ratio = walking->totalPercent / walkingFloor->totalPercent;
+    std::printf("  walking, root: %.3f%% against the bare client's %.3f%%: %.2fx <= %.1fx: %s\n",
+                walking->totalPercent, walkingFloor->totalPercent, ratio, kWalkingRatio,
+                Verdict(ratio <= kWalkingRatio));
   }
-  std::printf("\n");
 }
 
 }  // namespace
@@ -173,6 +197,10 @@ Machine DescribeMachine() {
   if (uname(&names) == 0) m.kernel = std::string(names.sysname) + " " + names.release;
   m.xvfb = FirstLine("dpkg-query -W -f='Xvfb ${Version}' xvfb 2>/dev/null");
   if (m.xvfb.empty()) m.xvfb = "Xvfb";
+  m.os = FirstLine(". /etc/os-release 2>/dev/null && echo \"$NAME $VERSION_ID\"");
+  m.qt = FirstLine("dpkg-query -W -f='${Version}' libqt6core6 2>/dev/null");
+  m.picom = FirstLine("picom --version 2>/dev/null");
+  m.picom = m.picom.empty() ? "no picom" : "picom " + m.picom;
   m.loadAtStart = LoadAverage();
   char date[64];
   const std::time_t now = std::time(nullptr);
@@ -191,6 +219,7 @@ void PrintReport(const Report& r) {
   PrintLaunches(r);
   PrintTimer(r);
   PrintCpu(r);
+  PrintReadmeTable(r);
 }
 
 }  // namespace deskdig::bench

@@ -16,6 +16,9 @@ struct Machine {
   unsigned cpus = 0;
   std::string kernel;
   std::string xvfb;
+  std::string os;     // "Debian 12"
+  std::string qt;     // the Qt libraries' package version
+  std::string picom;  // its --version, or "no picom"
   std::string loadAtStart, loadAtEnd;  // 1, 5 and 15 minute load averages
   std::string date;
 };
@@ -32,6 +35,10 @@ struct Report {
   std::vector<CpuFigures> cpu;  // the game first, then floors and peers
 };
 
+// The whole report, ending with PrintReadmeTable.
 void PrintReport(const Report& report);
+// The figures as a Markdown table for the README's "Speed" section, after a line
+// that says the machine and the date.
+void PrintReadmeTable(const Report& report);
 
 }  // namespace deskdig::bench

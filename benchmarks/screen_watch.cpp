@@ -33,16 +33,51 @@ void ScreenWatch::noteEvents() {
 
 ScreenWatch::~ScreenWatch() { XCloseDisplay(display_); }
 
-int ScreenWatch::whitePixels(const testing::Box& area) {
+template <typename EachWhite>
+void ScreenWatch::forWhite(const testing::Box& area, EachWhite each) {
   XImage* image = XGetImage(display_, DefaultRootWindow(display_), area.x, area.y, static_cast<unsigned>(area.w),
                             static_cast<unsigned>(area.h), AllPlanes, ZPixmap);
-  if (image == nullptr) return 0;
-  int count = 0;
+  if (image == nullptr) return;
   for (int y = 0; y < area.h; ++y) {
-    for (int x = 0; x < area.w; ++x) count += (XGetPixel(image, x, y) & colourMask_) == white_;
+    for (int x = 0; x < area.w; ++x) {
+      if ((XGetPixel(image, x, y) & colourMask_) == white_) each(area.x + x);
+    }
   }
   XDestroyImage(image);
+}
+
+int ScreenWatch::whitePixels(const testing::Box& area) {
+  int count = 0;
+  forWhite(area, [&count](int) { ++count; });
   return count;
+}
+
+int ScreenWatch::firstWhiteColumn(const testing::Box& area) {
+  int first = -1;
+  forWhite(area, [&first](int x) {
+    if (first < 0 || x < first) first = x;
+  });
+  return first;
+}
+
+bool ScreenWatch::showsWindowOfClass(const std::string& resourceName) {
+  Window root = 0, parent = 0, *children = nullptr;
+  unsigned count = 0;
+  if (XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count) == 0) return false;
+  bool found = false;
+  for (unsigned i = 0; i < count && !found; ++i) {
+    XWindowAttributes attributes{};
+    XClassHint hint{};
+    if (XGetWindowAttributes(display_, children[i], &attributes) == 0 || attributes.map_state != IsViewable ||
+        XGetClassHint(display_, children[i], &hint) == 0) {
+      continue;
+    }
+    found = hint.res_name != nullptr && resourceName == hint.res_name;
+    XFree(hint.res_name);
+    XFree(hint.res_class);
+  }
+  if (children != nullptr) XFree(children);
+  return found;
 }
 
 std::optional<std::chrono::steady_clock::time_point> ScreenWatch::waitForWhite(const testing::Box& area, int atLeast,

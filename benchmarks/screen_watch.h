@@ -1,6 +1,6 @@
 // A client of the benchmark's own that watches a small area of the screen for the
-// game's white pixels, polling once a millisecond, and notes when a window is
-// mapped on the screen.
+// game's white pixels, polling once a millisecond, notes when a window is
+// mapped on the screen, and tells whether the game draws in its overlay.
 #pragma once
 
 #include <X11/Xlib.h>
@@ -22,9 +22,15 @@ class ScreenWatch {
 
   // White pixels in `area` now.
   int whitePixels(const testing::Box& area);
+  // The screen column of the leftmost white pixel in `area` now; -1 for none.
+  int firstWhiteColumn(const testing::Box& area);
   // When `area` first held at least `atLeast` white pixels, or nothing at the deadline.
   std::optional<std::chrono::steady_clock::time_point> waitForWhite(const testing::Box& area, int atLeast,
                                                                     std::chrono::milliseconds deadline);
+
+  // Whether a viewable child of the root has `resourceName` as the name in its
+  // WM_CLASS (the game's overlay: "deskdig-overlay").
+  bool showsWindowOfClass(const std::string& resourceName);
 
   // Forgets the windows mapped so far.
   void forgetMappedWindows();
@@ -34,6 +40,9 @@ class ScreenWatch {
 
  private:
   void noteEvents();
+  // Calls each(x) for every white pixel of `area`, read in one request.
+  template <typename EachWhite>
+  void forWhite(const testing::Box& area, EachWhite each);
 
   Display* display_;
   unsigned long colourMask_;

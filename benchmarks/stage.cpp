@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "bench_desktop.h"
+#include "compositors.h"
 
 namespace deskdig::bench {
 
@@ -43,6 +44,15 @@ ChildProcess Stage::start(const std::vector<std::string>& argv, std::map<std::st
 }
 
 void Stage::repaint() { PaintBenchDesktop(painter); }
+
+std::string Stage::startCompositor() {
+  try {
+    compositor = &testing::StartCompositor(server, testing::Compositor::Picom);
+  } catch (const std::exception& error) {
+    return error.what();
+  }
+  return "";
+}
 
 std::optional<ChildProcess> StartStandingGame(Stage& stage, const std::string& program,
                                               const std::map<std::string, std::string>& environment,

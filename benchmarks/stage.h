@@ -1,6 +1,6 @@
 // What the measurements of the real program share: an Xvfb of their own showing
 // the benchmark desktop, a client watching it, a log of what the programs print,
-// and the game started and standing on the shelf.
+// a compositor when asked for, and the game started and standing on the shelf.
 #pragma once
 
 #include <chrono>
@@ -37,11 +37,15 @@ struct Stage {
                               std::map<std::string, std::string> environment = {});
   // The desktop as painted, whatever was drawn on it since.
   void repaint();
+  // Starts picom (xrender, no configuration file) and waits until it composites;
+  // "" when it does, else why not.
+  std::string startCompositor();
 
   testing::XvfbServer server;
   testing::DesktopPainter painter;
   ScreenWatch watch;
   std::string log;
+  testing::ChildProcess* compositor = nullptr;  // owned by the server
 };
 
 // Starts the game and waits until its figure stands on the shelf; nothing, with

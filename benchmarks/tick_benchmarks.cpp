@@ -94,7 +94,6 @@ struct X11Session {
         game(screen, [this] { endFrame(); }) {}
   Display* display() { return static_cast<Display*>(screen.display()); }
   void endFrame() {
-    screen.flush();
     XCallWatch::Pause pause;
     XSync(display(), False);
   }
@@ -128,7 +127,6 @@ void X11Tick(benchmark::State& state, const Scenario* scenario) {
     scenario->keys(frame);
     const auto start = Clock::now();
     session.game.tick();
-    session.screen.flush();
     const double seconds = SecondsSince(start);
     state.SetIterationTime(seconds);
     KeepFastest(tickName, frame, seconds);

@@ -7,7 +7,10 @@
 #include <regex>
 #include <thread>
 
+#include <X11/keysym.h>
+
 #include "bench_desktop.h"
+#include "game_keys.h"
 #include "stage.h"
 
 namespace deskdig::bench {
@@ -73,13 +76,23 @@ bool TraceLostEvents(const std::string& path) {
   return false;
 }
 
+// The shelf right of where the figure lands, to its end.
+testing::Box RightOfCentreOnShelf() {
+  const DesktopBox shelf = BenchDesktopBoxes(kTimerWidth, kTimerHeight).front();
+  const int from = kTimerWidth / 2 + 20;
+  return {from, kShelfTop - 12, shelf.box.x + shelf.box.w - from, 12};
+}
+
 }  // namespace
 
 TimerFigures MeasureTimer(const Programs& programs, int intervals) {
   TimerFigures out;
-  // Frames before the figure has surely landed are left out.
+  // Frames before the figure surely walks are left out.
   constexpr int kSkippedFrames = 100;
-  Stage stage(kCpuWidth, kCpuHeight);
+  // A frame that changes nothing on the screen may send nothing, so the figure
+  // walks right, from before it lands, for every frame seen: 2 pixels a frame,
+  // about 920 for the whole trace, which a shelf on a screen this wide holds.
+  Stage stage(kTimerWidth, kTimerHeight);
   const std::string trace = TemporaryFile("trace");
   // The tracer starts the game, so it may trace it without special rights over
   // other processes; perf trace costs the game less, strace is the fallback.
@@ -101,14 +114,23 @@ TimerFigures MeasureTimer(const Programs& programs, int intervals) {
     std::remove(trace.c_str());
     {
       ChildProcess traced = stage.start(tracer.argv);
-      if (!stage.watch.waitForWhite(FirstFrameFigureArea(kCpuWidth), kFigurePixels, kStartDeadline)) {
-        out.problem += std::string(out.problem.empty() ? "" : "; ") + "under " + tracer.name +
-                       " the game drew no figure: " + Tail(stage.log);
+      GameKeys keys(stage.server.display());
+      std::string focusProblem;
+      if (!testing::WaitFor(kStartDeadline, [&] { return keys.focusGame(focusProblem); })) {
+        out.problem += std::string(out.problem.empty() ? "" : "; ") + "under " + tracer.name + ": " + focusProblem +
+                       ": " + Tail(stage.log);
         continue;
       }
+      keys.hold(XK_Right);
       // perf trace may leave the last second's events unwritten when it is stopped.
       std::this_thread::sleep_for(milliseconds(32 * (kSkippedFrames + intervals + 60)));
+      const bool walked = stage.watch.whitePixels(RightOfCentreOnShelf()) >= kFigurePixels;
       traced.stop();
+      if (!walked) {
+        out.problem += std::string(out.problem.empty() ? "" : "; ") + "under " + tracer.name +
+                       " the figure was not seen walking right on the shelf: " + Tail(stage.log);
+        continue;
+      }
     }
     if (TraceLostEvents(trace)) {
       out.problem += std::string(out.problem.empty() ? "" : "; ") + tracer.name + " lost events";

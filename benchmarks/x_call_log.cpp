@@ -5,6 +5,8 @@
 #include <sys/shm.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <stdexcept>
 #include <utility>
 
@@ -19,6 +21,10 @@ Bool __real_XShmGetImage(Display*, Drawable, XImage*, int, int, unsigned long);
 XImage* __real_XGetImage(Display*, Drawable, int, int, unsigned, unsigned, unsigned long, int);
 int __real_XFlush(Display*);
 int __real_XSync(Display*, Bool);
+int __real_XPutImage(Display*, Drawable, GC, XImage*, int, int, int, int, unsigned, unsigned);
+XserverRegion __real_XFixesCreateRegion(Display*, XRectangle*, int);
+void __real_XFixesDestroyRegion(Display*, XserverRegion);
+void __real_XDamageSubtract(Display*, Damage, XserverRegion, XserverRegion);
 }
 
 namespace deskdig::bench {
@@ -128,6 +134,21 @@ void XCallReplayer::send() {
       case XCall::Kind::PlainRead:
         XDestroyImage(XGetImage(display_, c.a, c.v[0], c.v[1], u(2), u(3), AllPlanes, ZPixmap));
         break;
+      case XCall::Kind::Put:
+        XPutImage(display_, c.b, reinterpret_cast<GC>(c.c), c.image.get(), c.v[4], c.v[5], c.v[0], c.v[1], u(2), u(3));
+        break;
+      case XCall::Kind::MakeRegion:
+        regions_[c.a] = XFixesCreateRegion(display_, c.rectangles->data(), static_cast<int>(c.rectangles->size()));
+        break;
+      case XCall::Kind::DamageSubtract: {
+        const auto mapped = [&](XID region) { return region == None ? None : regions_.at(region); };
+        XDamageSubtract(display_, c.a, mapped(c.b), mapped(c.c));
+        break;
+      }
+      case XCall::Kind::DropRegion:
+        XFixesDestroyRegion(display_, regions_.at(c.a));
+        regions_.erase(c.a);
+        break;
       case XCall::Kind::Sync:
         XSync(display_, False);
         break;
@@ -185,6 +206,43 @@ XImage* __wrap_XGetImage(Display* d, Drawable from, int x, int y, unsigned w, un
                          int format) {
   Note(d, {Kind::PlainRead, from, 0, 0, 0, {x, y, static_cast<int>(w), static_cast<int>(h)}, {}});
   return __real_XGetImage(d, from, x, y, w, h, planes, format);
+}
+
+int __wrap_XPutImage(Display* d, Drawable to, GC gc, XImage* image, int sx, int sy, int x, int y, unsigned w,
+                     unsigned h) {
+  XCall call{Kind::Put, 0, to, Id(gc), 0, {x, y, static_cast<int>(w), static_cast<int>(h), sx, sy}, {}};
+  // The pixels are the game's buffer, freed right after: a copy goes along,
+  // made with a plain memcpy so that recording costs the frame next to nothing.
+  XImage* copy = static_cast<XImage*>(std::malloc(sizeof(XImage)));
+  *copy = *image;
+  const std::size_t bytes = static_cast<std::size_t>(image->bytes_per_line) * static_cast<std::size_t>(image->height);
+  copy->data = static_cast<char*>(std::malloc(bytes));
+  std::memcpy(copy->data, image->data, bytes);
+  call.image = std::shared_ptr<XImage>(copy, [](XImage* made) {
+    std::free(made->data);
+    std::free(made);
+  });
+
+  Note(d, call);
+  return __real_XPutImage(d, to, gc, image, sx, sy, x, y, w, h);
+}
+
+XserverRegion __wrap_XFixesCreateRegion(Display* d, XRectangle* rectangles, int count) {
+  const XserverRegion region = __real_XFixesCreateRegion(d, rectangles, count);
+  XCall call{Kind::MakeRegion, region};
+  call.rectangles = std::make_shared<std::vector<XRectangle>>(rectangles, rectangles + count);
+  Note(d, call);
+  return region;
+}
+
+void __wrap_XFixesDestroyRegion(Display* d, XserverRegion region) {
+  Note(d, {Kind::DropRegion, region});
+  __real_XFixesDestroyRegion(d, region);
+}
+
+void __wrap_XDamageSubtract(Display* d, Damage damage, XserverRegion repair, XserverRegion parts) {
+  Note(d, {Kind::DamageSubtract, damage, repair, parts});
+  __real_XDamageSubtract(d, damage, repair, parts);
 }
 
 int __wrap_XFlush(Display* d) {

@@ -11,21 +11,32 @@
 #include <X11/extensions/XShm.h>
 #include <X11/extensions/Xrender.h>
 
+#include <X11/extensions/Xdamage.h>
+#include <X11/extensions/Xfixes.h>
+
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <vector>
 
 namespace deskdig::bench {
 
 struct XCall {
-  enum class Kind { Copy, Fill, RenderFill, RenderComposite, ShmRead, PlainRead, Sync, Flush };
+  enum class Kind {
+    Copy, Fill, RenderFill, RenderComposite, Put, ShmRead, PlainRead, Sync, Flush,
+    MakeRegion, DamageSubtract, DropRegion
+  };
   Kind kind;
-  // Drawables, GC or pictures, by kind: a copy's source, destination and GC; a
-  // fill's destination and GC; a composite's source, mask and destination; a
-  // read's drawable.
+  // Drawables, GC, pictures or regions, by kind: a copy's source, destination
+  // and GC; a fill's or a put's destination and GC; a composite's source, mask
+  // and destination; a read's drawable; a region made or dropped; a damage
+  // subtraction's damage, repair and parts.
   XID a = 0, b = 0, c = 0;
   int op = 0;
   int v[8] = {};  // coordinates and sizes, in the call's order
   XRenderColor colour{};
+  std::shared_ptr<XImage> image{};                     // a put's pixels, copied
+  std::shared_ptr<std::vector<XRectangle>> rectangles{};  // a region's
 };
 
 // Watches one connection while it lives and records its calls. One at a time.
@@ -74,6 +85,7 @@ class XCallReplayer {
   Display* display_;
   std::vector<XCall> calls_;
   std::vector<XImage*> images_;  // one per shared-memory read, in order
+  std::map<XID, XserverRegion> regions_;  // recorded region -> the one made again
   XShmSegmentInfo segment_{};
   std::size_t capacity_ = 0;
 };

@@ -1,0 +1,157 @@
+// The README's "Speed" table, printed from the same figures and targets as the
+// report above it, so it can be pasted in as it stands.
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "bench_game.h"
+#include "report.h"
+#include "statistics.h"
+#include "targets.h"
+#include "tick_benchmarks.h"
+
+namespace deskdig::bench {
+
+namespace {
+
+const char* Met(bool met) { return met ? "met" : "missed"; }
+
+std::string Format(const char* format, auto... values) {
+  char text[256];
+  std::snprintf(text, sizeof text, format, values...);
+  return text;
+}
+
+void Row(const std::string& figure, const std::string& game, const std::string& floor, const std::string& target) {
+  std::printf("| %s | %s | %s | %s |\n", figure.c_str(), game.c_str(), floor.c_str(), target.c_str());
+}
+
+// Each scenario's figure, "a / b / c", from `figures` under `prefix`; "" when one is missing.
+std::string ByScenario(const std::map<std::string, double>& figures, const std::string& prefix) {
+  std::string text;
+  for (const Scenario& s : kScenarios) {
+    const auto found = figures.find(prefix + s.name);
+    if (found == figures.end()) return "";
+    text += (text.empty() ? "" : " / ") + Format("%.2f", found->second);
+  }
+  return text + " µs";
+}
+
+void TickRows(const Report& r) {
+  const std::string headless = ByScenario(r.tickMicroseconds, "tick/headless/");
+  const std::string x11 = ByScenario(r.fastestFrameMicroseconds, "tick/x11/");
+  const std::string floor = ByScenario(r.fastestFrameMicroseconds, "tick/x11_floor/");
+  const std::string size = Format("%dx%d", kTickScreenWidth, kTickScreenHeight);
+  if (!headless.empty()) {
+    Row("Frame tick, headless " + size + " (standing / walking / walking and digging)", headless, "–", "–");
+  }
+  if (x11.empty() || floor.empty()) return;
+  std::string ratios;
+  bool met = true;
+  for (const Scenario& s : kScenarios) {
+    const double ratio = r.fastestFrameMicroseconds.at(std::string("tick/x11/") + s.name) /
+                         r.fastestFrameMicroseconds.at(std::string("tick/x11_floor/") + s.name);
+    met = met && ratio <= kTickRatio;
+    ratios += (ratios.empty() ? "" : " / ") + Format("%.2fx", ratio);
+  }
+  Row("Frame tick, X11 back end on Xvfb " + size, x11, "same X requests sent bare: " + floor,
+      Format("≤ %.1fx: %s (%s)", kTickRatio, Met(met), ratios.c_str()));
+}
+
+void LaunchRows(const Report& r) {
+  std::string sizes, resident, frames;
+  bool residentMet = true;
+  for (const LaunchFigures& l : r.launches) {
+    if (l.gameMs.empty()) continue;
+    const LaunchTarget target = LaunchTargetFor(l);
+    const double game = Median(l.gameMs);
+    const std::string window = l.windowMs.empty() ? "" : Format(" (window shown at %.1f)", Median(l.windowMs));
+    Row(Format("Launch to first frame, %dx%d", l.width, l.height), Format("%.1f ms", game) + window,
+        Format("%.1f ms", Median(l.floorMs)),
+        Format("≤ %s (%.1f ms): %s", target.rule.c_str(), target.limitMs, Met(game <= target.limitMs)));
+    const std::string separator = sizes.empty() ? "" : " / ";
+    sizes += separator + Format("%dx%d", l.width, l.height);
+    resident += separator + Format("%.1f", Median(l.residentMiB));
+    frames += separator + Format("%.1f", static_cast<double>(l.width) * l.height * 4 / (1 << 20));
+    residentMet = residentMet && Median(l.residentMiB) <= ResidentLimitMiB(l);
+  }
+  if (sizes.empty()) return;
+  Row("Resident memory 1 s after the first frame (" + sizes + ")", resident + " MiB",
+      "W x H x 4 = " + frames + " MiB", Format("≤ W x H x 4 + %.0f MiB: %s", kResidentHeadroomMiB, Met(residentMet)));
+}
+
+void TimerRow(const Report& r) {
+  if (!r.timer || r.timer->intervalsMs.empty()) return;
+  const std::vector<double>& t = r.timer->intervalsMs;
+  const double mean = Mean(t), p99 = Percentile(t, 99);
+  Row(Format("Frame timer, %zu intervals, walking", t.size()),
+      Format("mean %.2f, p50 %.2f, p99 %.2f, max %.2f ms", mean, Percentile(t, 50), p99, Max(t)), "–",
+      Format("mean %.1f, p99 ≤ %.0f ms: %s", kTimerMeanMs, kTimerP99Ms,
+             Met(std::fabs(mean - kTimerMeanMs) < 0.05 && p99 <= kTimerP99Ms)));
+}
+
+// "0.711% (0.497 + 0.214) [0.61–0.90]": the total, its parts, the windows' extremes.
+std::string Cpu(const CpuFigures& c) {
+  std::string parts = Format("%.3f + %.3f", c.ownPercent, c.serverPercent);
+  if (c.composited) parts += Format(" + %.3f", c.compositorPercent);
+  return Format("%.3f%% (%s) [%.2f–%.2f]", c.totalPercent, parts.c_str(), c.minTotalPercent, c.maxTotalPercent);
+}
+
+void CpuRows(const Report& r) {
+  const CpuFigures* toy = FindCpu(r.cpu, CpuRole::Toy);
+  const std::string peer = toy == nullptr
+                               ? std::string("xpenguins: not measured")
+                               : Format("xpenguins -n 8 at %.1f frames/s: ", toy->wakeupsPerSecond) + Cpu(*toy);
+  const std::string standingTarget = Format("≤ %.2f%% and ≤ half of xpenguins: ", kCpuPercent);
+  if (const CpuFigures* c = FindCpu(r.cpu, CpuRole::Standing)) {
+    Row("CPU standing at 31 frames/s, 1920x1080, `DESKDIG_DRAW=root` (own + X server above idle)", Cpu(*c), peer,
+        standingTarget + Met(StandingMet(*c, toy)));
+  }
+  if (const CpuFigures* c = FindCpu(r.cpu, CpuRole::StandingOverlay)) {
+    Row("CPU standing, overlay under picom (own + X server + picom above idle)", Cpu(*c), peer + " (no compositor)",
+        standingTarget + Met(StandingMet(*c, toy)));
+  }
+  const CpuFigures* walking = FindCpu(r.cpu, CpuRole::Walking);
+  const CpuFigures* walkingFloor = FindCpu(r.cpu, CpuRole::WalkingFloor);
+  if (walking != nullptr && walkingFloor != nullptr) {
+    const double ratio = walking->totalPercent / walkingFloor->totalPercent;
+    Row("CPU walking back and forth, `DESKDIG_DRAW=root` (own + X server above idle)", Cpu(*walking),
+        "bare X client sending the same frames: " + Cpu(*walkingFloor),
+        Format("≤ %.1fx: %s (%.2fx)", kWalkingRatio, Met(ratio <= kWalkingRatio), ratio));
+  }
+  const CpuFigures* glib = FindCpu(r.cpu, CpuRole::Standing);
+  const CpuFigures* noGlib = FindCpu(r.cpu, CpuRole::NoGlib);
+  if (glib != nullptr && noGlib != nullptr) {
+    Row("CPU standing, Qt's event loop with GLib / with `QT_NO_GLIB=1`",
+        Format("%.3f%% / %.3f%%", glib->totalPercent, noGlib->totalPercent), "–", "–");
+  }
+  const CpuFigures* wake = FindCpu(r.cpu, CpuRole::WakeFloor);
+  const CpuFigures* qt = FindCpu(r.cpu, CpuRole::QtTimerFloor);
+  if (wake != nullptr || qt != nullptr) {
+    Row("CPU floors: waking 31/s, sending nothing / Qt Widgets' 32 ms timer, sending nothing", "–",
+        (wake ? Cpu(*wake) : std::string("–")) + " / " + (qt ? Cpu(*qt) : std::string("–")), "–");
+  }
+}
+
+}  // namespace
+
+void PrintReadmeTable(const Report& r) {
+  const Machine& m = r.machine;
+  std::printf("\nFor the README (\"Speed\"):\n\n");
+  std::printf("Last run: %s; %s, %u CPUs; %s; %s; %s; Qt %s; %s; load average %s at start.\n", m.date.c_str(),
+              m.cpuModel.c_str(), m.cpus, m.kernel.c_str(), m.os.c_str(), m.xvfb.c_str(), m.qt.c_str(),
+              m.picom.c_str(), m.loadAtStart.c_str());
+  if (!r.cpu.empty()) {
+    const CpuFigures& first = r.cpu.front();
+    std::printf("CPU: %% of one core, the median of n = %d windows of %.1f s taking turns with the other programs,\n"
+                "[min–max] of the windows; the parts (own + X server + picom) are their own medians.\n",
+                first.windows, first.seconds / first.windows);
+  }
+  std::printf("\n| Figure | deskdig | Floor / peer | Target |\n|---|---|---|---|\n");
+  TickRows(r);
+  LaunchRows(r);
+  TimerRow(r);
+  CpuRows(r);
+}
+
+}  // namespace deskdig::bench
