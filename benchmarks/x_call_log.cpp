@@ -24,6 +24,7 @@ int __real_XSync(Display*, Bool);
 int __real_XPutImage(Display*, Drawable, GC, XImage*, int, int, int, int, unsigned, unsigned);
 XserverRegion __real_XFixesCreateRegion(Display*, XRectangle*, int);
 void __real_XFixesDestroyRegion(Display*, XserverRegion);
+void __real_XFixesSetRegion(Display*, XserverRegion, XRectangle*, int);
 void __real_XDamageSubtract(Display*, Damage, XserverRegion, XserverRegion);
 }
 
@@ -140,6 +141,16 @@ void XCallReplayer::send() {
       case XCall::Kind::MakeRegion:
         regions_[c.a] = XFixesCreateRegion(display_, c.rectangles->data(), static_cast<int>(c.rectangles->size()));
         break;
+      case XCall::Kind::SetRegion: {
+        // A region made before the recording began is made for the floor here.
+        auto found = regions_.find(c.a);
+        if (found == regions_.end()) {
+          regions_[c.a] = XFixesCreateRegion(display_, c.rectangles->data(), static_cast<int>(c.rectangles->size()));
+        } else {
+          XFixesSetRegion(display_, found->second, c.rectangles->data(), static_cast<int>(c.rectangles->size()));
+        }
+        break;
+      }
       case XCall::Kind::DamageSubtract: {
         const auto mapped = [&](XID region) { return region == None ? None : regions_.at(region); };
         XDamageSubtract(display_, c.a, mapped(c.b), mapped(c.c));
@@ -233,6 +244,13 @@ XserverRegion __wrap_XFixesCreateRegion(Display* d, XRectangle* rectangles, int 
   call.rectangles = std::make_shared<std::vector<XRectangle>>(rectangles, rectangles + count);
   Note(d, call);
   return region;
+}
+
+void __wrap_XFixesSetRegion(Display* d, XserverRegion region, XRectangle* rectangles, int count) {
+  XCall call{Kind::SetRegion, region};
+  call.rectangles = std::make_shared<std::vector<XRectangle>>(rectangles, rectangles + count);
+  Note(d, call);
+  __real_XFixesSetRegion(d, region, rectangles, count);
 }
 
 void __wrap_XFixesDestroyRegion(Display* d, XserverRegion region) {

@@ -24,7 +24,7 @@ namespace deskdig::bench {
 struct XCall {
   enum class Kind {
     Copy, Fill, RenderFill, RenderComposite, Put, ShmRead, PlainRead, Sync, Flush,
-    MakeRegion, DamageSubtract, DropRegion
+    MakeRegion, SetRegion, DamageSubtract, DropRegion
   };
   Kind kind;
   // Drawables, GC, pictures or regions, by kind: a copy's source, destination

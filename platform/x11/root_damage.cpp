@@ -10,9 +10,11 @@ RootDamage::RootDamage(Display* display, Window root) : display_(display) {
   // Regions are XFixes objects.
   if (!XFixesQueryExtension(display, &fixesEvents, &fixesErrors)) return;
   damage_ = XDamageCreate(display, root, XDamageReportNonEmpty);
+  own_ = XFixesCreateRegion(display, nullptr, 0);
 }
 
 RootDamage::~RootDamage() {
+  if (own_ != 0) XFixesDestroyRegion(display_, own_);
   if (damage_ != 0) XDamageDestroy(display_, damage_);
 }
 
@@ -26,9 +28,8 @@ void RootDamage::subtractOwn(const std::vector<PixelRect>& drawn, unsigned long 
     rectangles.push_back({static_cast<short>(r.x), static_cast<short>(r.y), static_cast<unsigned short>(r.w),
                           static_cast<unsigned short>(r.h)});
   }
-  const XserverRegion region = XFixesCreateRegion(display_, rectangles.data(), static_cast<int>(rectangles.size()));
-  XDamageSubtract(display_, damage_, region, None);
-  XFixesDestroyRegion(display_, region);
+  XFixesSetRegion(display_, own_, rectangles.data(), static_cast<int>(rectangles.size()));
+  XDamageSubtract(display_, damage_, own_, None);
 }
 
 void RootDamage::clear() {

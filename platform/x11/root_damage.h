@@ -55,6 +55,7 @@ class RootDamage {
 
   Display* display_;
   Damage damage_ = 0;
+  XserverRegion own_ = 0;  // the game's drawing of a batch, set anew each time
   int eventBase_ = 0;
   // The drawing requests of the batches whose events may not have been read
   // yet, oldest first: events come in the order of the requests.
