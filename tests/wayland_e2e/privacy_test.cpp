@@ -50,10 +50,10 @@ TEST(WaylandPrivacy, NothingOfTheScreenLeavesTheProcessAndNoProgramIsStarted) {
     ASSERT_TRUE(ExitedWith(status, 0)) << DescribeStatus(status) << "; its output: " << game.output();
   }
 
-  const TraceSummary summary = Summarize(traceFile, compositorSocket);
+  const TraceSummary summary = Summarize(traceFile, "\"" + compositorSocket + "\"");
   // The trace is the program's: it started it and drew through the compositor.
   ASSERT_GE(summary.programs, 1) << "the program's own start is not in the trace";
-  ASSERT_GE(summary.toCompositor, 1024) << "no connection to " << compositorSocket << " found in the trace";
+  ASSERT_GE(summary.toDisplay, 1024) << "no connection to " << compositorSocket << " found in the trace";
 
   std::string where;
   for (const auto& [target, bytes] : summary.elsewhere) where += "\n  " + std::to_string(bytes) + " bytes to " + target;

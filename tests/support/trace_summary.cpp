@@ -49,7 +49,7 @@ long long TraceSummary::elsewhereTotal() const {
   return total;
 }
 
-TraceSummary Summarize(const std::string& traceFile, const std::string& compositorSocket) {
+TraceSummary Summarize(const std::string& traceFile, const std::string& displaySocket) {
   static const std::regex kCall(R"(^(\w+)\()");
   // The first argument as -yy shows a descriptor: 4<UNIX-STREAM:[402280->402513]>.
   static const std::regex kFd(R"(^\w+\(\d+<(.*?)>, )");
@@ -61,7 +61,7 @@ TraceSummary Summarize(const std::string& traceFile, const std::string& composit
   };
 
   TraceSummary summary;
-  std::set<std::string> compositorSockets;  // by inode, which stays right when descriptors are reused
+  std::set<std::string> displaySockets;  // by inode, which stays right when descriptors are reused
   for (const std::string& call : Calls(traceFile)) {
     std::smatch name, fd;
     if (!std::regex_search(call, name, kCall)) continue;
@@ -69,9 +69,7 @@ TraceSummary Summarize(const std::string& traceFile, const std::string& composit
     const bool hasFd = std::regex_search(call, fd, kFd);
     const long long result = Result(call);
     if (what == "connect") {
-      if (hasFd && result == 0 && call.find("\"" + compositorSocket + "\"") != std::string::npos) {
-        compositorSockets.insert(socketOf(fd[1]));
-      }
+      if (hasFd && result == 0 && call.find(displaySocket) != std::string::npos) displaySockets.insert(socketOf(fd[1]));
     } else if (what == "execve" || what == "execveat") {
       if (result == 0 && ++summary.programs > 1) summary.started.push_back(call.substr(0, 160));
     } else if (what == "clone" || what == "clone3") {
@@ -89,8 +87,8 @@ TraceSummary Summarize(const std::string& traceFile, const std::string& composit
       }
       const std::string target = hasFd ? fd[1].str() : call.substr(0, call.find(','));
       const std::string socket = socketOf(target);
-      if (!socket.empty() && compositorSockets.contains(socket)) {
-        summary.toCompositor += bytes;
+      if (!socket.empty() && displaySockets.contains(socket)) {
+        summary.toDisplay += bytes;
       } else {
         summary.elsewhere[target] += bytes;
       }
