@@ -6,8 +6,8 @@
 //                 [--launches=5] [--deskdig=PATH] [--benchmark_* flags of Google Benchmark]
 //
 // "cpu" measures every CPU run (cpu_plan.cpp), all taking turns; cpu-standing,
-// cpu-overlay, cpu-walk and cpu-floors pick some of them (with the peer or floor
-// each is held against), still taking turns with each other. --cpu-windows is
+// cpu-overlay, cpu-sway, cpu-walk and cpu-floors pick some of them (with the peer
+// or floor each is held against), still taking turns with each other. --cpu-windows is
 // at least 5: one window moves too much for less. --deskdig is the program the
 // launch, timer and CPU parts run; the ticks measure the sources this benchmark
 // was built from.

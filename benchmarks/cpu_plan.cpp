@@ -13,9 +13,13 @@ std::vector<CpuRun> ChosenCpuRuns(const Programs& p, const std::set<std::string>
   // compositor that may start, and costs what that costs.
   const std::map<std::string, std::string> root{{"DESKDIG_DRAW", "root"}};
   std::vector<Planned> plan = {
-      {{"cpu-standing"},
+      // Under sway it is measured beside the root mode, so the root mode comes with it.
+      {{"cpu-standing", "cpu-sway"},
        {.name = "deskdig standing, DESKDIG_DRAW=root", .role = CpuRole::Standing, .argv = {p.deskdig},
         .environment = root, .isGame = true}},
+      {{"cpu-sway"},
+       {.name = "deskdig standing under sway (Wayland)", .role = CpuRole::StandingSway, .argv = {p.deskdig},
+        .isGame = true, .underSway = true}},
       {{"cpu-overlay"},
        {.name = "deskdig standing, overlay under picom", .role = CpuRole::StandingOverlay, .argv = {p.deskdig},
         .isGame = true, .underPicom = true}},

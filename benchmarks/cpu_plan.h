@@ -1,5 +1,5 @@
 // Which CPU runs a choice of parts asks for: "cpu" for all of them, or some of
-// cpu-standing, cpu-overlay, cpu-walk and cpu-floors, each with the peer or floor
+// cpu-standing, cpu-overlay, cpu-sway, cpu-walk and cpu-floors, each with the peer or floor
 // its target is held against. MeasureCpu then lets them all take turns.
 #pragma once
 
@@ -11,7 +11,7 @@
 
 namespace deskdig::bench {
 
-inline const std::set<std::string> kCpuParts{"cpu", "cpu-standing", "cpu-overlay", "cpu-walk", "cpu-floors"};
+inline const std::set<std::string> kCpuParts{"cpu", "cpu-standing", "cpu-overlay", "cpu-sway", "cpu-walk", "cpu-floors"};
 
 std::vector<CpuRun> ChosenCpuRuns(const Programs& programs, const std::set<std::string>& parts);
 

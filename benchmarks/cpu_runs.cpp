@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <stdexcept>
 #include <thread>
 
 #include "bench_desktop.h"
@@ -16,6 +17,7 @@
 #include "process_stats.h"
 #include "stage.h"
 #include "statistics.h"
+#include "sway_stage.h"
 
 namespace deskdig::bench {
 
@@ -37,7 +39,8 @@ std::string DescribeEnd(int status) {
 }
 
 struct Measured {
-  std::unique_ptr<Stage> stage;
+  std::unique_ptr<Stage> stage;     // an Xvfb run's
+  std::unique_ptr<SwayStage> sway;  // the sway run's, which has no Xvfb
   std::unique_ptr<GameKeys> keys;  // for a walking game
   std::optional<ChildProcess> program;
   CpuFigures figures;
@@ -46,7 +49,15 @@ struct Measured {
   std::set<int> columnsSeen;  // where the walking figure was at the ends of windows
   std::int64_t runs = 0;
 
-  pid_t compositorPid() const { return stage->compositor != nullptr ? stage->compositor->pid() : 0; }
+  pid_t compositorPid() const {
+    return stage && stage->compositor != nullptr ? stage->compositor->pid() : 0;
+  }
+  // What serves the program's drawing: the X server, or sway with its wallpaper
+  // client, counted too in case the overlay's changes ever reach it.
+  std::int64_t serverNanoseconds() const {
+    if (sway) return CpuNanoseconds(sway->swayPid()) + CpuNanoseconds(sway->wallpaperPid());
+    return CpuNanoseconds(stage->server.pid());
+  }
   // Lets the time pass while the program runs: walking, or waiting.
   void pass(Seconds time) {
     if (keys) {
@@ -59,7 +70,9 @@ struct Measured {
 
 // Starts the run's program and leaves it stopped once it is past its start-up work.
 void Start(const CpuRun& run, Measured& m) {
-  if (run.isGame) {
+  if (run.underSway) {
+    m.program = m.sway->startStandingGame(run.argv.at(0), m.figures.problem);
+  } else if (run.isGame) {
     m.program = StartStandingGame(*m.stage, run.argv.at(0), run.environment, m.figures.problem);
   } else {
     m.program = m.stage->start(run.argv, run.environment);
@@ -82,15 +95,15 @@ void Start(const CpuRun& run, Measured& m) {
 
 // One window of the run's program running, the others stopped.
 void MeasureWindow(Measured& m, Seconds window) {
-  const pid_t pid = m.program->pid(), server = m.stage->server.pid(), compositor = m.compositorPid();
+  const pid_t pid = m.program->pid(), compositor = m.compositorPid();
   kill(-pid, SIGCONT);
   m.pass(std::chrono::milliseconds(500));  // a frame or two late after the stop
   const auto start = Clock::now();
-  const std::int64_t ownBefore = CpuNanoseconds(pid), serverBefore = CpuNanoseconds(server);
+  const std::int64_t ownBefore = CpuNanoseconds(pid), serverBefore = m.serverNanoseconds();
   const std::int64_t compositorBefore = compositor != 0 ? CpuNanoseconds(compositor) : 0;
   const std::int64_t runsBefore = MainThreadRuns(pid);
   m.pass(window);
-  const std::int64_t ownNs = CpuNanoseconds(pid) - ownBefore, serverNs = CpuNanoseconds(server) - serverBefore;
+  const std::int64_t ownNs = CpuNanoseconds(pid) - ownBefore, serverNs = m.serverNanoseconds() - serverBefore;
   const std::int64_t compositorNs = compositor != 0 ? CpuNanoseconds(compositor) - compositorBefore : 0;
   m.runs += MainThreadRuns(pid) - runsBefore;
   const double elapsed = Seconds(Clock::now() - start).count();
@@ -106,19 +119,25 @@ void MeasureWindow(Measured& m, Seconds window) {
 
 void Finish(const CpuRun& run, Measured& m) {
   kill(-m.program->pid(), SIGCONT);
-  Stage& stage = *m.stage;
   if (!m.program->running()) {
-    m.figures.problem = run.name + " ended early (" + DescribeEnd(m.program->wait(std::chrono::milliseconds(0))) +
-                        "): " + Tail(stage.log);
-  } else if (run.underPicom && !testing::CompositorRuns(stage.server.display())) {
+    const std::string log = m.sway ? m.sway->gameLogTail() : Tail(m.stage->log);
+    m.figures.problem =
+        run.name + " ended early (" + DescribeEnd(m.program->wait(std::chrono::milliseconds(0))) + "): " + log;
+  } else if (m.sway) {
+    try {
+      if (!m.sway->figureStands()) m.figures.problem = "the figure was no longer standing on the shelf";
+    } catch (const std::exception& error) {
+      m.figures.problem = std::string("the screen could not be read at the end: ") + error.what();
+    }
+  } else if (run.underPicom && !testing::CompositorRuns(m.stage->server.display())) {
     m.figures.problem = "picom stopped compositing";
   } else if (run.walking) {
-    if (stage.watch.whitePixels(WalkingBand(kCpuWidth)) < kFigurePixels) {
+    if (m.stage->watch.whitePixels(WalkingBand(kCpuWidth)) < kFigurePixels) {
       m.figures.problem = "the figure was no longer on the shelf";
     } else if (m.columnsSeen.size() < 2) {
       m.figures.problem = "the figure did not walk (the keys did not reach the game)";
     }
-  } else if (run.isGame && stage.watch.whitePixels(StandingFigureArea(kCpuWidth)) < kFigurePixels) {
+  } else if (run.isGame && m.stage->watch.whitePixels(StandingFigureArea(kCpuWidth)) < kFigurePixels) {
     m.figures.problem = "the figure was no longer standing on the shelf";
   }
   if (m.keys) m.keys->releaseAll();
@@ -138,25 +157,39 @@ std::vector<CpuFigures> MeasureCpu(const std::vector<CpuRun>& runs, double secon
   std::vector<Measured> all(runs.size());
   for (std::size_t i = 0; i < runs.size(); ++i) {
     Measured& m = all[i];
-    m.stage = std::make_unique<Stage>(kCpuWidth, kCpuHeight);
     m.figures.name = runs[i].name;
     m.figures.role = runs[i].role;
     m.figures.seconds = seconds;
     m.figures.windows = windows;
     m.figures.composited = runs[i].underPicom;
+    m.figures.underSway = runs[i].underSway;
+    if (runs[i].underSway) {
+      m.figures.problem = SwayStage::Missing();
+      if (!m.figures.problem.empty()) continue;
+      try {
+        m.sway = std::make_unique<SwayStage>(kCpuWidth, kCpuHeight);
+      } catch (const std::exception& error) {
+        m.figures.problem = error.what();
+      }
+      continue;
+    }
+    m.stage = std::make_unique<Stage>(kCpuWidth, kCpuHeight);
     if (runs[i].underPicom) m.figures.problem = m.stage->startCompositor();
   }
 
   // Every server and compositor idle at once, nobody drawing.
+  // A sway that did not start has nothing to measure; its problem says why.
+  auto hasServer = [](const Measured& m) { return m.stage || m.sway; };
   std::vector<std::pair<std::int64_t, std::int64_t>> before;
   for (Measured& m : all) {
     const pid_t compositor = m.compositorPid();
-    before.emplace_back(CpuNanoseconds(m.stage->server.pid()), compositor != 0 ? CpuNanoseconds(compositor) : 0);
+    before.emplace_back(hasServer(m) ? m.serverNanoseconds() : 0, compositor != 0 ? CpuNanoseconds(compositor) : 0);
   }
   std::this_thread::sleep_for(Seconds(seconds));
   for (std::size_t i = 0; i < all.size(); ++i) {
     Measured& m = all[i];
-    m.serverIdleNs = static_cast<double>(CpuNanoseconds(m.stage->server.pid()) - before[i].first) / seconds;
+    if (!hasServer(m)) continue;
+    m.serverIdleNs = static_cast<double>(m.serverNanoseconds() - before[i].first) / seconds;
     if (m.compositorPid() != 0) {
       m.compositorIdleNs = static_cast<double>(CpuNanoseconds(m.compositorPid()) - before[i].second) / seconds;
     }

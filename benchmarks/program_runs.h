@@ -48,6 +48,7 @@ TimerFigures MeasureTimer(const Programs& programs, int intervals);
 enum class CpuRole {
   Standing,         // the game, DESKDIG_DRAW=root: measured against the target and xpenguins
   StandingOverlay,  // the game under picom, drawing in its overlay: the same target
+  StandingSway,     // the game under a headless sway, in its layer-shell overlay: next to Standing
   Walking,          // the game walking, DESKDIG_DRAW=root: against the walking floor
   WalkingFloor,     // a bare X client sending the walking frames
   NoGlib,           // the game as Standing, with QT_NO_GLIB=1
@@ -63,9 +64,10 @@ struct CpuFigures {
   double seconds = 0;  // measured, in `windows` windows taking turns with the other programs
   int windows = 0;
   bool composited = false;  // picom ran on its server
+  bool underSway = false;   // "server" is then sway and swaybg, not an X server
   // Medians over the windows, % of one core.
   double ownPercent = 0;
-  double serverPercent = 0;      // its X server's, above that server's idle
+  double serverPercent = 0;      // its X server's (or sway's and swaybg's), above that server's idle
   double compositorPercent = 0;  // picom's, above its idle
   double totalPercent = 0;       // of the windows' sums of the three
   double serverIdlePercent = 0;  // its X server's with nobody drawing, measured first
@@ -83,10 +85,12 @@ struct CpuRun {
   bool isGame = false;      // measured once the figure stands on the shelf
   bool underPicom = false;  // picom composites its server from before the program starts
   bool walking = false;     // the game's figure walks back and forth on the shelf
+  bool underSway = false;   // in a headless sway of its own instead of on an Xvfb
 };
 
 // Each program on a 1920x1080 Xvfb of its own showing the benchmark desktop, with
-// picom on it when asked. The servers' and compositors' idle is measured first,
+// picom on it when asked, or in a 1920x1080 headless sway of its own showing
+// the same desktop. The servers' and compositors' idle is measured first,
 // for `seconds`, with nobody drawing. Then all programs are started and stopped
 // (SIGSTOP), and measured by turns: each is let go for one window of
 // seconds / windows at a time, `windows` times round, so that whatever else the

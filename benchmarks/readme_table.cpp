@@ -1,5 +1,6 @@
 // The README's "Speed" table, printed from the same figures and targets as the
 // report above it, so it can be pasted in as it stands.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -19,6 +20,15 @@ const char* Met(bool met) { return met ? "met" : "missed"; }
 std::string Format(const char* format, auto... values) {
   char text[256];
   std::snprintf(text, sizeof text, format, values...);
+  return text;
+}
+
+// A problem as a table cell: sway's log may run to many lines and hold pipes.
+std::string OneLine(std::string text) {
+  std::replace(text.begin(), text.end(), '\n', ' ');
+  std::replace(text.begin(), text.end(), '|', '/');
+  constexpr std::size_t kLongest = 300;
+  if (text.size() > kLongest) text = text.substr(0, kLongest) + "...";
   return text;
 }
 
@@ -97,6 +107,26 @@ std::string Cpu(const CpuFigures& c) {
   return Format("%.3f%% (%s) [%.2f–%.2f]", c.totalPercent, parts.c_str(), c.minTotalPercent, c.maxTotalPercent);
 }
 
+// Beside the root mode's row, whether or not it could be measured: a missing
+// sway is said, not left out.
+void SwayRow(const Report& r) {
+  const auto run = std::find_if(r.cpu.begin(), r.cpu.end(),
+                                [](const CpuFigures& c) { return c.role == CpuRole::StandingSway; });
+  if (run == r.cpu.end()) return;
+  const std::string figure = "CPU standing under sway, 1920x1080, Wayland overlay (own + sway above idle)";
+  const std::string target = "– (next to X11 root mode)";
+  if (!run->problem.empty()) {
+    Row(figure, "not measured: " + OneLine(run->problem), "–", target);
+    return;
+  }
+  const CpuFigures* root = FindCpu(r.cpu, CpuRole::Standing);
+  const std::string beside =
+      root == nullptr ? std::string("X11 root mode: not measured")
+                      : "X11 root mode, same run: " + Cpu(*root) +
+                            Format(" (%.2fx)", root->totalPercent > 0 ? run->totalPercent / root->totalPercent : 0.0);
+  Row(figure, Cpu(*run), beside, target);
+}
+
 void CpuRows(const Report& r) {
   const CpuFigures* toy = FindCpu(r.cpu, CpuRole::Toy);
   const std::string peer = toy == nullptr
@@ -107,6 +137,7 @@ void CpuRows(const Report& r) {
     Row("CPU standing at 31 frames/s, 1920x1080, `DESKDIG_DRAW=root` (own + X server above idle)", Cpu(*c), peer,
         standingTarget + Met(StandingMet(*c, toy)));
   }
+  SwayRow(r);
   if (const CpuFigures* c = FindCpu(r.cpu, CpuRole::StandingOverlay)) {
     Row("CPU standing, overlay under picom (own + X server + picom above idle)", Cpu(*c), peer + " (no compositor)",
         standingTarget + Met(StandingMet(*c, toy)));
@@ -144,7 +175,8 @@ void PrintReadmeTable(const Report& r) {
   if (!r.cpu.empty()) {
     const CpuFigures& first = r.cpu.front();
     std::printf("CPU: %% of one core, the median of n = %d windows of %.1f s taking turns with the other programs,\n"
-                "[min–max] of the windows; the parts (own + X server + picom) are their own medians.\n",
+                "[min–max] of the windows; the parts (own + X server + picom; under sway own + sway and swaybg) are\n"
+                "their own medians.\n",
                 first.windows, first.seconds / first.windows);
   }
   std::printf("\n| Figure | deskdig | Floor / peer | Target |\n|---|---|---|---|\n");

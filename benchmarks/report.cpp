@@ -143,27 +143,50 @@ void PrintStandingTarget(const char* what, const CpuFigures* game, const CpuFigu
 void PrintCpu(const Report& r) {
   if (r.cpu.empty()) return;
   const CpuFigures& first = r.cpu.front();
-  std::printf("\nCPU on a 1920x1080 Xvfb each, %% of one core: median of n = %d windows of %.1f s each, the\n"
-              "programs taking turns window by window; the X server's and picom's shares are above their idle,\n"
-              "measured first for %.0f s; total: the median of the windows' totals, [min, max] of them\n",
+  std::printf("\nCPU on a 1920x1080 Xvfb each (or a headless sway), %% of one core: median of n = %d windows of\n"
+              "%.1f s each, the programs taking turns window by window; the X server's (sway's) and picom's shares\n"
+              "are above their idle, measured first for %.0f s; total: the median of the windows' totals, [min, max]\n",
               first.windows, first.seconds / first.windows, first.seconds);
   std::printf("  %-44s %8s %9s %7s %8s  %-16s %8s\n", "", "own", "X server", "picom", "total", "[min, max]",
               "wakeup/s");
   double serverIdle = 0, picomIdle = 0;
+  const CpuFigures* sway = nullptr;
   for (const CpuFigures& c : r.cpu) {
     PrintCpuRow(c);
-    serverIdle = std::max(serverIdle, c.serverIdlePercent);
+    if (c.underSway) {
+      sway = &c;
+    } else {
+      serverIdle = std::max(serverIdle, c.serverIdlePercent);
+    }
     if (c.composited) picomIdle = std::max(picomIdle, c.compositorIdlePercent);
   }
   std::printf("  (idle, at most: X server %.3f%%, picom %.3f%%; the walking game and floor keep within 100 px of\n"
               "  the centre, turning every 3.2 s, with the server's key auto-repeat off)\n",
               serverIdle, picomIdle);
+  if (sway != nullptr && sway->problem.empty()) {
+    std::printf("  (under sway: the X server column is sway's and its wallpaper client swaybg's together, above\n"
+                "  their idle of %.3f%%; sway headless, pixman renderer, one 1920x1080 output. Idle, sway wakes\n"
+                "  at its output's refresh rate, about 60 times a second: its share above idle is within the noise\n"
+                "  of that idle, and may come out below zero)\n",
+                sway->serverIdlePercent);
+  }
 
   const CpuFigures* toy = FindCpu(r.cpu, CpuRole::Toy);
   std::printf("  targets:\n");
   PrintStandingTarget("standing, root (game + X server)", FindCpu(r.cpu, CpuRole::Standing), toy);
   PrintStandingTarget("standing, overlay under picom (game + X server + picom)",
                       FindCpu(r.cpu, CpuRole::StandingOverlay), toy);
+  const CpuFigures* underSway = FindCpu(r.cpu, CpuRole::StandingSway);
+  const CpuFigures* root = FindCpu(r.cpu, CpuRole::Standing);
+  if (underSway != nullptr) {
+    // Beside the root mode rather than held to a target of its own: a different server does the work.
+    std::printf("  standing under sway (game + sway above idle): %.3f%%", underSway->totalPercent);
+    if (root != nullptr && root->totalPercent > 0) {
+      std::printf(", next to the root mode's %.3f%% (%.2fx)", root->totalPercent,
+                  underSway->totalPercent / root->totalPercent);
+    }
+    std::printf("; the standing target would say %s\n", Verdict(underSway->totalPercent <= kCpuPercent));
+  }
   const CpuFigures* walking = FindCpu(r.cpu, CpuRole::Walking);
   const CpuFigures* walkingFloor = FindCpu(r.cpu, CpuRole::WalkingFloor);
   if (walking != nullptr && walkingFloor != nullptr && walkingFloor->totalPercent > 0) {
