@@ -44,6 +44,33 @@ void ScreenChanges::sendTile(Tile& tile, ScreenBackend& backend, bool every) {
   }
   if (!any) return;
 
+  // Usually the changes and the pixels between them are all known (drawn now
+  // or handed over before): then one rectangle goes, with what the screen is
+  // to show there, rather than a rectangle for every run.
+  int top = kTile, bottom = -1;
+  std::uint32_t columns = 0;
+  for (int y = 0; y < kTile; ++y) {
+    if (changed[static_cast<std::size_t>(y)] == 0) continue;
+    top = std::min(top, y);
+    bottom = y;
+    columns |= changed[static_cast<std::size_t>(y)];
+  }
+  const int left = std::countr_zero(columns), right = kTile - std::countl_zero(columns);
+  bool allKnown = true;
+  for (int y = top; y <= bottom && allKnown; ++y) {
+    for (int x = left; x < right && allKnown; ++x) allKnown = tile.shown[index(x, y)] != kUnknown;
+  }
+  if (allKnown) {
+    const PixelRect box{left, top, right - left, bottom - top + 1};
+    buffer_.resize(static_cast<std::size_t>(box.w) * static_cast<std::size_t>(box.h));
+    for (int y = 0; y < box.h; ++y) {
+      std::copy_n(tile.shown.begin() + static_cast<std::ptrdiff_t>(index(box.x, box.y + y)), box.w,
+                  buffer_.begin() + static_cast<std::ptrdiff_t>(y) * box.w);
+    }
+    backend.putScreen({tile.left + box.x, tile.top + box.y, box.w, box.h}, buffer_.data());
+    return;
+  }
+
   // Runs of changed pixels, row by row; a run bridges unchanged pixels drawn in
   // this batch (their value is known) but never an undrawn one. Runs that line
   // up with the row above grow its rectangle.
@@ -51,13 +78,13 @@ void ScreenChanges::sendTile(Tile& tile, ScreenBackend& backend, bool every) {
   for (int y = 0; y < kTile; ++y) {
     std::vector<PixelRect> grown;
     const std::uint32_t touched = tile.touched[static_cast<std::size_t>(y)];
-    for (std::uint32_t left = changed[static_cast<std::size_t>(y)]; left != 0;) {
-      const int x = std::countr_zero(left);
+    for (std::uint32_t remaining = changed[static_cast<std::size_t>(y)]; remaining != 0;) {
+      const int x = std::countr_zero(remaining);
       const int drawnRun = std::countr_one(touched >> x);  // x and the drawn pixels right of it
       const std::uint32_t span = (drawnRun + x >= kTile ? ~std::uint32_t{0} : (std::uint32_t{1} << (x + drawnRun)) - 1) &
                                  ~((std::uint32_t{1} << x) - 1);
       const int end = kTile - std::countl_zero(changed[static_cast<std::size_t>(y)] & span);
-      left &= ~span;
+      remaining &= ~span;
       const PixelRect run{x, y, end - x, 1};
       auto above = std::find_if(open.begin(), open.end(),
                                 [&](const PixelRect& r) { return r.x == run.x && r.w == run.w && r.y + r.h == y; });

@@ -4,7 +4,8 @@
 // Each drawing on the screen is noted pixel by pixel as it happens, with the
 // value it puts there at that moment (a later change to its source bitmap does
 // not change what it drew). At the end of the batch only the pixels whose value
-// differs from what was handed over before go to the back end, in rectangles.
+// differs from what was handed over before go to the back end: in each tile one
+// rectangle around them where every pixel in it is known, else in runs.
 // So a frame that draws the same figure on the same spot again hands over
 // nothing, and a debris erase followed by a blink that puts the same pixel back
 // hands over nothing for that pixel.

@@ -55,8 +55,9 @@ TEST(ScreenChanges, EachBatchHandsOverOnlyWhatChanged) {
        false,
        {{0, 0, 2, 1}}},
       {"forgotten: handed over again", {{{5, 5, 6, 12}, A}}, {{{5, 5, 6, 12}, A}}, true, {{5, 5, 6, 12}}},
-      // Two changed pixels with an unchanged drawn one between: one run; with
-      // an undrawn one between: two.
+      // Changed pixels with known ones between (drawn now, or before): one
+      // rectangle; with a pixel never drawn between: runs that leave it out.
+      {"a known gap is bridged", {{{0, 0, 3, 1}, A}}, {{{0, 0, 1, 1}, B}, {{2, 0, 1, 1}, B}}, false, {{0, 0, 3, 1}}},
       {"runs bridge drawn pixels only",
        {{{0, 0, 3, 1}, A}, {{0, 2, 3, 1}, A}},
        {{{0, 0, 1, 1}, B}, {{1, 0, 1, 1}, A}, {{2, 0, 1, 1}, B}, {{0, 2, 1, 1}, B}, {{2, 2, 1, 1}, B}},
@@ -140,7 +141,7 @@ TEST(ScreenChanges, AStandingFigureHandsOverNothingButTheGoalsBlink) {
     screen.handedPixels = 0;
     const bool blinkEdge = game.blinkCounter == 15 || game.blinkCounter == 0;  // the goal goes, or comes back
     g.tick();
-    EXPECT_EQ(screen.handedPixels, blinkEdge ? 140 : 0) << "tick " << tick << ", blink " << int{game.blinkCounter};
+    EXPECT_EQ(screen.handedPixels, blinkEdge ? 12 * 12 : 0) << "tick " << tick << ", blink " << int{game.blinkCounter};
   }
 }
 
