@@ -141,7 +141,10 @@ void X11Tick(benchmark::State& state, const Scenario* scenario) {
     const double floorFrame = SecondsSince(floorStart);
     floorSeconds += floorFrame;
     KeepFastest(floorName, frame, floorFrame);
-    XSync(display, False);
+    // The floor's drawing damages the root too, on the game's own connection:
+    // its events are dropped, or the game would take them for another program's
+    // drawing and fetch the region at its next frame.
+    XSync(display, True);
     ++frame;
   }
   state.counters["floor_us"] = floorSeconds / frame * 1e6;
