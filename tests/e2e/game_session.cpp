@@ -14,13 +14,6 @@ std::string HexColour(Pixel pixel) {
   return text;
 }
 
-std::optional<GameStatus> ParseStatus(const std::string& title) {
-  static const std::regex pattern("SC=(-?[0-9]+) R=(-?[0-9]+)");
-  std::smatch match;
-  if (!std::regex_match(title, match, pattern)) return std::nullopt;
-  return GameStatus{std::stoi(match[1]), std::stoi(match[2])};
-}
-
 const char* WindowManagerLabel(bool windowManager) { return windowManager ? "Openbox" : "NoWindowManager"; }
 
 std::string WindowManagerName(const ::testing::TestParamInfo<bool>& param) { return WindowManagerLabel(param.param); }
@@ -82,13 +75,7 @@ GameSession::~GameSession() {
 }
 
 std::optional<GameStatus> GameSession::waitForLives(int lives, std::chrono::milliseconds deadline) {
-  std::optional<GameStatus> status;
-  WaitFor(deadline, [&] {
-    status = ParseStatus(title());
-    return status && status->lives == lives;
-  });
-  if (status && status->lives == lives) return status;
-  return std::nullopt;
+  return WaitForLives([this] { return title(); }, lives, deadline);
 }
 
 std::optional<Point> GameSession::standingFigure() {

@@ -44,12 +44,6 @@ inline constexpr int kClearOfWindowRow = 90;
 // 0x00bbggrr as "#rrggbb".
 std::string HexColour(Pixel pixel);
 
-struct GameStatus {
-  int score;
-  int lives;
-};
-// "SC=<score> R=<lives>", nothing else.
-std::optional<GameStatus> ParseStatus(const std::string& title);
 
 // The cases with and without a window manager, as their names say it:
 // "Openbox" or "NoWindowManager".

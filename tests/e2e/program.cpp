@@ -32,15 +32,6 @@ std::vector<std::string> OwnLines(const std::string& text) {
 
 bool TestsThisBuild() { return ProgramCommand() == std::vector<std::string>{DESKDIG_E2E_PROGRAM}; }
 
-std::string DescribeStatus(int status) {
-  if (status == -1) return "still running";
-  if (WIFEXITED(status)) return "exit " + std::to_string(WEXITSTATUS(status));
-  if (WIFSIGNALED(status)) return "signal " + std::to_string(WTERMSIG(status));
-  return "status " + std::to_string(status);
-}
-
-bool ExitedWith(int status, int code) { return status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == code; }
-
 Program::Program(XvfbServer* server, const Launch& launch)
     : outputFile_("/tmp/deskdig-e2e-out-XXXXXX"), errorFile_("/tmp/deskdig-e2e-err-XXXXXX") {
   // The shell only sends the error output to its own file and then becomes the

@@ -14,6 +14,7 @@
 
 #include "child_process.h"
 #include "files.h"
+#include "status_line.h"
 
 namespace deskdig::testing {
 
@@ -26,10 +27,6 @@ bool TestsThisBuild();
 // The lines of `text` that the program wrote in its own words ("deskdig: ..."),
 // leaving out what its libraries print.
 std::vector<std::string> OwnLines(const std::string& text);
-
-// A wait status as the test reports it: "exit 0", "signal 11", "still running".
-std::string DescribeStatus(int status);
-bool ExitedWith(int status, int code);
 
 class Program {
  public:

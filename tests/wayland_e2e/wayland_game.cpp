@@ -33,24 +33,6 @@ bool ShowsFigureAt(const Picture& screen, int x, int y) {
 
 }  // namespace
 
-std::optional<GameStatus> ParseStatus(const std::string& title) {
-  static const std::regex pattern("SC=(-?[0-9]+) R=(-?[0-9]+)");
-  std::smatch match;
-  if (!std::regex_match(title, match, pattern)) return std::nullopt;
-  return GameStatus{std::stoi(match[1]), std::stoi(match[2])};
-}
-
-std::string DescribeStatus(int status) {
-  if (status == -1) return "still running";
-  if (WIFEXITED(status)) return "exit " + std::to_string(WEXITSTATUS(status));
-  if (WIFSIGNALED(status)) {
-    return "signal " + std::to_string(WTERMSIG(status)) + (WCOREDUMP(status) ? " (core dumped)" : "");
-  }
-  return "status " + std::to_string(status);
-}
-
-bool ExitedWith(int status, int code) { return status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == code; }
-
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
   std::size_t start = 0;
@@ -140,13 +122,7 @@ std::string WaylandGame::title() {
 }
 
 std::optional<GameStatus> WaylandGame::waitForLives(int lives, std::chrono::milliseconds deadline) {
-  std::optional<GameStatus> status;
-  WaitFor(deadline, [&] {
-    status = ParseStatus(title());
-    return status && status->lives == lives;
-  });
-  if (status && status->lives == lives) return status;
-  return std::nullopt;
+  return WaitForLives([this] { return title(); }, lives, deadline);
 }
 
 std::vector<std::string> WaylandGame::wtype(const std::vector<std::string>& keys) const {

@@ -17,21 +17,14 @@
 #include "files.h"
 #include "headless_sway.h"
 #include "scene.h"
+#include "status_line.h"
 #include "sway_tree.h"
 
 namespace deskdig::testing {
 
 using namespace std::chrono_literals;
 
-struct GameStatus {
-  int score, lives;
-};
-// "SC=<score> R=<lives>", nothing else.
-std::optional<GameStatus> ParseStatus(const std::string& title);
 
-// A wait status as the test reports it: "exit 0", "signal 11", "still running".
-std::string DescribeStatus(int status);
-bool ExitedWith(int status, int code);
 
 // The lines of `text`.
 std::vector<std::string> Lines(const std::string& text);
