@@ -22,11 +22,10 @@ TEST(PortalCapture, GivesTheSnapshotScreencopyGivesAndLeavesNoFile) {
   // Odd sizes, so that no row or column maps onto itself when turned.
   constexpr int kWidth = 203, kHeight = 151;
   const Picture wallpaper = Wallpaper(kWidth, kHeight);
-  HeadlessSway sway({.width = kWidth, .height = kHeight, .wallpaper = wallpaper});
-  PortalSession portal(sway);
-  portal.startPortal({sway.shareWithUser(DESKDIG_STAND_IN_PORTAL), "access", "0"});
-  const std::string picture = PortalSession::PortalPicture();
-  ASSERT_FALSE(std::filesystem::exists(picture)) << picture << " is there from before: it could not tell ours";
+  RealPortal session(kWidth, kHeight, wallpaper);
+  HeadlessSway& sway = session.sway;
+  PortalSession& portal = session.portal;
+  const std::string& picture = session.picture;
   const std::string reader = sway.shareWithUser(DESKDIG_SCREEN_READ);
 
   for (const std::string way : {"screencopy", "portal"}) {

@@ -1,6 +1,7 @@
 #include "portal_run.h"
 
 #include <filesystem>
+#include <stdexcept>
 
 #include "files.h"
 #include "portal_session.h"
@@ -23,6 +24,15 @@ Ran RunToEnd(HeadlessSway& sway, const std::vector<std::string>& argv) {
   std::string output = ReadFile(file);
   std::filesystem::remove(file);
   return {status, output, took};
+}
+
+RealPortal::RealPortal(int width, int height, const Picture& wallpaper)
+    : sway({.width = width, .height = height, .wallpaper = wallpaper}), portal(sway) {
+  portal.startPortal({sway.shareWithUser(DESKDIG_STAND_IN_PORTAL), "access", "0"});
+  picture = PortalSession::PortalPicture();
+  if (std::filesystem::exists(picture)) {
+    throw std::runtime_error(picture + " is there from before: it could not tell ours");
+  }
 }
 
 }  // namespace deskdig::testing

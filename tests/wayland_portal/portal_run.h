@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "headless_sway.h"
+#include "pixels.h"
+#include "portal_session.h"
 
 namespace deskdig::testing {
 
@@ -19,5 +21,14 @@ struct Ran {
   std::chrono::milliseconds took;
 };
 Ran RunToEnd(HeadlessSway& sway, const std::vector<std::string>& argv);
+
+// A headless sway showing `wallpaper`, with the desktop portal (and the stand-in
+// dialog that allows) on its private bus; the portal's file not there yet.
+struct RealPortal {
+  RealPortal(int width, int height, const Picture& wallpaper);
+  HeadlessSway sway;
+  PortalSession portal;
+  std::string picture;  // where the portal writes its file
+};
 
 }  // namespace deskdig::testing

@@ -33,11 +33,10 @@ TEST(PortalPrivacy, ThePortalsFileIsGoneBeforeTheFirstFrameAndTheGameWritesNone)
   if (const std::string missing = MissingForPortalTests(); !missing.empty()) GTEST_SKIP() << missing;
   constexpr int kWidth = 320, kHeight = 200;
   const Picture wallpaper = Wallpaper(kWidth, kHeight);
-  HeadlessSway sway({.width = kWidth, .height = kHeight, .wallpaper = wallpaper});
-  PortalSession portal(sway);
-  portal.startPortal({sway.shareWithUser(DESKDIG_STAND_IN_PORTAL), "access", "0"});
-  const std::string picture = PortalSession::PortalPicture();
-  ASSERT_FALSE(std::filesystem::exists(picture)) << picture << " is there from before: it could not tell ours";
+  RealPortal session(kWidth, kHeight, wallpaper);
+  HeadlessSway& sway = session.sway;
+  PortalSession& portal = session.portal;
+  const std::string& picture = session.picture;
   const std::string program = sway.shareWithUser(DESKDIG_PROGRAM);
   const std::string output = sway.directory() + "/game.out";
   // The session's user's home: where a program would keep what it writes.
