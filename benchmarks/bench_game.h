@@ -52,7 +52,8 @@ class BenchGame {
   // numbers seeded, the goal moved to the top-left corner, and the figure fallen
   // onto the shelf. `afterTick` runs after each of those first frames.
   BenchGame(ScreenBackend& backend, const std::function<void()>& afterTick)
-      : session_(backend), form_(&session_.start()) {
+      : session_(backend) {
+    session_.start();
     std::srand(1);
     game.goalX = 0;
     game.goalY = 0;
@@ -62,17 +63,11 @@ class BenchGame {
     }
   }
 
-  // One frame as the shell runs it: the handler, then the end of its batch,
-  // where the screen layer hands the back end what changed and it flushes.
-  void tick() {
-    form_->Timer1Timer(nullptr);
-    FlushScreen();
-  }
+  void tick() { session_.tick(); }
 
  private:
   static constexpr int kSettleFrames = 60;  // the shelf is 44 frames' fall below the top
   testing::GameOnScreen session_;
-  TForm1* form_;
 };
 
 }  // namespace deskdig::bench

@@ -38,8 +38,6 @@ std::array<bool, 256> heldKeys{};
 ScreenChanges screenChanges;
 bool sendEveryDrawing = false;
 
-constexpr Pixel kWhitePixel = 0x00FFFFFFu;
-
 bool IsScreen(const HDC__* dc) { return dc == &screenContext; }
 
 // The screen as the back end holds it must be up to date before it is read.
@@ -163,7 +161,7 @@ BOOL PatBlt(HDC dst, int x, int y, int w, int h, DWORD rop) {
     const deskdig::PixelRect area{static_cast<int>(x + cx.from), static_cast<int>(y + cy.from),
                                   static_cast<int>(cx.to - cx.from), static_cast<int>(cy.to - cy.from)};
     if (deskdig::IsScreen(dst)) {
-      deskdig::screenChanges.draw(area, [](int, int) { return deskdig::kWhitePixel; });
+      deskdig::screenChanges.draw(area, [](int, int) { return deskdig::kWhite; });
     } else {
       backend->fillWhite(*to, area.x, area.y, area.w, area.h);
       if (dst->bitmap != nullptr) dst->bitmap->noteWritten(area);

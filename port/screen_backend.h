@@ -18,6 +18,7 @@
 namespace deskdig {
 
 using Pixel = std::uint32_t;  // 0x00bbggrr
+inline constexpr Pixel kWhite = 0x00FFFFFFu;  // what WHITENESS fills with
 
 // A value the layer hands to `putScreen` with this bit set puts back what the
 // screen showed when it was captured. A back end that draws on the desktop

@@ -12,8 +12,6 @@
 
 namespace deskdig {
 
-inline constexpr Pixel kWhite = 0x00FFFFFFu;
-
 class MemorySurface : public Surface {
  public:
   MemorySurface(int width, int height, Pixel fill = 0);

@@ -10,7 +10,7 @@ Pixel* PixelSurface::data() {
     // calloc: large blocks come straight from the kernel, already zero.
     pixels_.reset(static_cast<Pixel*>(std::calloc(count(), sizeof(Pixel))));
     if (pixels_ == nullptr) throw std::bad_alloc();
-    if (white_) std::fill_n(pixels_.get(), count(), Pixel{0x00FFFFFFu});
+    if (white_) std::fill_n(pixels_.get(), count(), kWhite);
     white_ = false;
   }
   return pixels_.get();

@@ -9,10 +9,6 @@
 
 namespace deskdig {
 
-namespace {
-constexpr Pixel kWhite = 0x00FFFFFFu;
-}  // namespace
-
 WaylandScreen::WaylandScreen(const WaylandOptions& options)
     : connection_(std::make_unique<WaylandConnection>(options.displayName, options.deadline)),
       alive_(std::make_shared<std::unordered_set<PixelSurface*>>()) {

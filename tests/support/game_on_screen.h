@@ -38,6 +38,15 @@ class GameOnScreen {
   }
   TForm1& form() { return *form_; }
 
+  // Frames as the window shell runs them: the handler, then the end of its
+  // batch of drawing.
+  void tick(int count = 1) {
+    for (int i = 0; i < count; ++i) {
+      form_->Timer1Timer(nullptr);
+      FlushScreen();
+    }
+  }
+
  private:
   std::unique_ptr<TForm1> form_;
 };

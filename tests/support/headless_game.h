@@ -56,12 +56,7 @@ class HeadlessGame {
   }
   TForm1& form() { return session_.form(); }
 
-  void tick(int count = 1) {
-    for (int i = 0; i < count; ++i) {
-      session_.form().Timer1Timer(nullptr);
-      FlushScreen();
-    }
-  }
+  void tick(int count = 1) { session_.tick(count); }
   void hold(int key, bool held = true) { SetKeyHeld(key, held); }
 
   std::string caption() { return session_.form().Caption; }

@@ -27,13 +27,7 @@ class X11Game {
   }
   TForm1& form() { return session_.form(); }
 
-  // One frame as the shell runs it: the handler, then one flush.
-  void tick(int count = 1) {
-    for (int i = 0; i < count; ++i) {
-      session_.form().Timer1Timer(nullptr);
-      FlushScreen();
-    }
-  }
+  void tick(int count = 1) { session_.tick(count); }
 
   // Waits until the server has done everything the game sent, so that another
   // client reads the result. Tests only: the game itself never waits.
