@@ -91,8 +91,8 @@ void FlushScreen();
 void ForgetScreen(const PixelRect& area);
 void ForgetWholeScreen();
 
-// Every batch hands over everything it drew, changed or not, as when every
-// batch is followed by ForgetWholeScreen. For back ends that cannot tell when
+// Every batch hands over every pixel it drew, changed or not, and nothing else:
+// the same as ForgetWholeScreen before every batch. For back ends that cannot tell when
 // the screen changes beneath them, and for tests that compare the two ways.
 void SendEveryDrawing(bool every);
 

@@ -3,6 +3,15 @@
 #include <bit>
 
 namespace deskdig {
+namespace {
+
+// The bits of columns [from, to) of a tile's row.
+std::uint32_t SpanBits(int from, int to) {
+  const std::uint32_t below = to >= 32 ? ~std::uint32_t{0} : (std::uint32_t{1} << to) - 1;
+  return below & ~((std::uint32_t{1} << from) - 1);
+}
+
+}  // namespace
 
 ScreenChanges::Tile& ScreenChanges::tileAt(int column, int row) {
   std::unique_ptr<Tile>& slot = tiles_[KeyOf(column, row)];
@@ -28,7 +37,6 @@ void ScreenChanges::send(ScreenBackend& backend, bool every) {
 }
 
 void ScreenChanges::sendTile(Tile& tile, ScreenBackend& backend, bool every) {
-  const auto index = [](int x, int y) { return static_cast<std::size_t>(y * kTile + x); };
   // Which drawn pixels changed, a word a row; what is handed over is known
   // from here on.
   std::array<std::uint32_t, kTile> changed{};
@@ -36,7 +44,7 @@ void ScreenChanges::sendTile(Tile& tile, ScreenBackend& backend, bool every) {
   for (int y = 0; y < kTile; ++y) {
     for (std::uint32_t bits = tile.touched[static_cast<std::size_t>(y)]; bits != 0; bits &= bits - 1) {
       const int x = std::countr_zero(bits);
-      const std::size_t i = index(x, y);
+      const auto i = static_cast<std::size_t>(y * kTile + x);
       if (every || tile.drawn[i] != tile.shown[i]) changed[static_cast<std::size_t>(y)] |= std::uint32_t{1} << x;
       tile.shown[i] = tile.drawn[i];
     }
@@ -44,9 +52,10 @@ void ScreenChanges::sendTile(Tile& tile, ScreenBackend& backend, bool every) {
   }
   if (!any) return;
 
-  // Usually the changes and the pixels between them are all known (drawn now
-  // or handed over before): then one rectangle goes, with what the screen is
-  // to show there, rather than a rectangle for every run.
+  // Usually every pixel between the changes was drawn in this batch (a figure's
+  // box restored and drawn again): then one rectangle goes rather than a
+  // rectangle for every run. A pixel not drawn now is never sent, even where its
+  // value is known: another program may have drawn there since.
   int top = kTile, bottom = -1;
   std::uint32_t columns = 0;
   for (int y = 0; y < kTile; ++y) {
@@ -56,18 +65,11 @@ void ScreenChanges::sendTile(Tile& tile, ScreenBackend& backend, bool every) {
     columns |= changed[static_cast<std::size_t>(y)];
   }
   const int left = std::countr_zero(columns), right = kTile - std::countl_zero(columns);
-  bool allKnown = true;
-  for (int y = top; y <= bottom && allKnown; ++y) {
-    for (int x = left; x < right && allKnown; ++x) allKnown = tile.shown[index(x, y)] != kUnknown;
-  }
-  if (allKnown) {
-    const PixelRect box{left, top, right - left, bottom - top + 1};
-    buffer_.resize(static_cast<std::size_t>(box.w) * static_cast<std::size_t>(box.h));
-    for (int y = 0; y < box.h; ++y) {
-      std::copy_n(tile.shown.begin() + static_cast<std::ptrdiff_t>(index(box.x, box.y + y)), box.w,
-                  buffer_.begin() + static_cast<std::ptrdiff_t>(y) * box.w);
-    }
-    backend.putScreen({tile.left + box.x, tile.top + box.y, box.w, box.h}, buffer_.data());
+  const std::uint32_t span = SpanBits(left, right);
+  bool allDrawn = true;
+  for (int y = top; y <= bottom && allDrawn; ++y) allDrawn = (tile.touched[static_cast<std::size_t>(y)] & span) == span;
+  if (allDrawn) {
+    putDrawn(tile, {left, top, right - left, bottom - top + 1}, backend);
     return;
   }
 
@@ -81,10 +83,9 @@ void ScreenChanges::sendTile(Tile& tile, ScreenBackend& backend, bool every) {
     for (std::uint32_t remaining = changed[static_cast<std::size_t>(y)]; remaining != 0;) {
       const int x = std::countr_zero(remaining);
       const int drawnRun = std::countr_one(touched >> x);  // x and the drawn pixels right of it
-      const std::uint32_t span = (drawnRun + x >= kTile ? ~std::uint32_t{0} : (std::uint32_t{1} << (x + drawnRun)) - 1) &
-                                 ~((std::uint32_t{1} << x) - 1);
-      const int end = kTile - std::countl_zero(changed[static_cast<std::size_t>(y)] & span);
-      remaining &= ~span;
+      const std::uint32_t reach = SpanBits(x, x + drawnRun);
+      const int end = kTile - std::countl_zero(changed[static_cast<std::size_t>(y)] & reach);
+      remaining &= ~reach;
       const PixelRect run{x, y, end - x, 1};
       auto above = std::find_if(open.begin(), open.end(),
                                 [&](const PixelRect& r) { return r.x == run.x && r.w == run.w && r.y + r.h == y; });
@@ -102,14 +103,16 @@ void ScreenChanges::sendTile(Tile& tile, ScreenBackend& backend, bool every) {
   }
   done.insert(done.end(), open.begin(), open.end());
 
-  for (const PixelRect& r : done) {
-    buffer_.resize(static_cast<std::size_t>(r.w) * static_cast<std::size_t>(r.h));
-    for (int y = 0; y < r.h; ++y) {
-      std::copy_n(tile.drawn.begin() + static_cast<std::ptrdiff_t>(index(r.x, r.y + y)), r.w,
-                  buffer_.begin() + static_cast<std::ptrdiff_t>(y) * r.w);
-    }
-    backend.putScreen({tile.left + r.x, tile.top + r.y, r.w, r.h}, buffer_.data());
+  for (const PixelRect& r : done) putDrawn(tile, r, backend);
+}
+
+void ScreenChanges::putDrawn(const Tile& tile, const PixelRect& area, ScreenBackend& backend) {
+  buffer_.resize(static_cast<std::size_t>(area.w) * static_cast<std::size_t>(area.h));
+  for (int y = 0; y < area.h; ++y) {
+    std::copy_n(tile.drawn.begin() + static_cast<std::ptrdiff_t>((area.y + y) * kTile + area.x), area.w,
+                buffer_.begin() + static_cast<std::ptrdiff_t>(y) * area.w);
   }
+  backend.putScreen({tile.left + area.x, tile.top + area.y, area.w, area.h}, buffer_.data());
 }
 
 void ScreenChanges::forget(const PixelRect& area) {

@@ -5,7 +5,9 @@
 // value it puts there at that moment (a later change to its source bitmap does
 // not change what it drew). At the end of the batch only the pixels whose value
 // differs from what was handed over before go to the back end: in each tile one
-// rectangle around them where every pixel in it is known, else in runs.
+// rectangle around them where every pixel in it was drawn in this batch, else in
+// runs that bridge only pixels drawn in this batch. A pixel the batch did not
+// draw is never handed over: another program may have drawn there since.
 // So a frame that draws the same figure on the same spot again hands over
 // nothing, and a debris erase followed by a blink that puts the same pixel back
 // hands over nothing for that pixel.
@@ -46,8 +48,8 @@ class ScreenChanges {
   }
 
   // Hands the back end every pixel of this batch whose value differs from what
-  // it was handed before (every pixel of the batch with `every`), and starts
-  // the next batch.
+  // it was handed before, and starts the next batch. With `every`, every pixel
+  // this batch drew, exactly as if everything had been forgotten before it.
   void send(ScreenBackend& backend, bool every);
 
   // The screen in `area` may no longer show what was handed over.
@@ -86,6 +88,8 @@ class ScreenChanges {
   }
   Tile& tileAt(int column, int row);
   void sendTile(Tile& tile, ScreenBackend& backend, bool every);
+  // Hands over `area` of a tile (tile coordinates), every pixel of it drawn in this batch.
+  void putDrawn(const Tile& tile, const PixelRect& area, ScreenBackend& backend);
 
   std::unordered_map<std::uint64_t, std::unique_ptr<Tile>> tiles_;
   std::vector<Tile*> pending_;  // tiles drawn in this batch

@@ -1,9 +1,12 @@
-// The screen layer hands the back end only what a batch of drawing changed: on
-// its own (a table of batches), and under the game, where a run with the
-// savings and one without must show the same screen after every tick.
+// The screen layer hands the back end only what a batch of drawing changed, and
+// only pixels the batch drew: on its own (a table of batches), and under the
+// game, where a run with the savings and one without must show the same screen
+// after every tick, and the savings never write where the game did not draw.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -16,17 +19,22 @@
 namespace deskdig::testing {
 namespace {
 
-// A back end that keeps the rectangles it was handed.
+// A back end that keeps the rectangles it was handed, and which pixels.
 class RecordingScreen : public HeadlessScreen {
  public:
-  using HeadlessScreen::HeadlessScreen;
+  RecordingScreen(int width, int height, Pixel fill = 0)
+      : HeadlessScreen(width, height, fill), written(static_cast<std::size_t>(width) * height) {}
   void putScreen(const PixelRect& area, const Pixel* pixels) override {
     puts.push_back(area);
     handedPixels += area.w * area.h;
+    for (int y = area.y; y < area.y + area.h; ++y) {
+      for (int x = area.x; x < area.x + area.w; ++x) written[static_cast<std::size_t>(y * screen().width() + x)] = true;
+    }
     HeadlessScreen::putScreen(area, pixels);
   }
   std::vector<PixelRect> puts;
   int handedPixels = 0;
+  std::vector<bool> written;  // since the test last cleared it
 };
 
 struct Drawing {
@@ -55,9 +63,13 @@ TEST(ScreenChanges, EachBatchHandsOverOnlyWhatChanged) {
        false,
        {{0, 0, 2, 1}}},
       {"forgotten: handed over again", {{{5, 5, 6, 12}, A}}, {{{5, 5, 6, 12}, A}}, true, {{5, 5, 6, 12}}},
-      // Changed pixels with known ones between (drawn now, or before): one
-      // rectangle; with a pixel never drawn between: runs that leave it out.
-      {"a known gap is bridged", {{{0, 0, 3, 1}, A}}, {{{0, 0, 1, 1}, B}, {{2, 0, 1, 1}, B}}, false, {{0, 0, 3, 1}}},
+      // Changed pixels with pixels drawn in this batch between: one rectangle.
+      // A pixel between them that this batch did not draw is left out, even
+      // where its value is known: another program may have drawn there since.
+      {"a gap drawn now is bridged", {{{0, 0, 3, 1}, A}}, {{{0, 0, 3, 1}, A}, {{0, 0, 1, 1}, B}, {{2, 0, 1, 1}, B}},
+       false, {{0, 0, 3, 1}}},
+      {"a gap drawn before, not now, is not", {{{0, 0, 3, 1}, A}}, {{{0, 0, 1, 1}, B}, {{2, 0, 1, 1}, B}}, false,
+       {{0, 0, 1, 1}, {2, 0, 1, 1}}},
       {"runs bridge drawn pixels only",
        {{{0, 0, 3, 1}, A}, {{0, 2, 3, 1}, A}},
        {{{0, 0, 1, 1}, B}, {{1, 0, 1, 1}, A}, {{2, 0, 1, 1}, B}, {{0, 2, 1, 1}, B}, {{2, 2, 1, 1}, B}},
@@ -90,21 +102,38 @@ TEST(ScreenChanges, ThePictureKeepsOnlyWhereTheGameStillDraws) {
   EXPECT_LE(changes.tileCount(), 8u) << "tiles the figure left long ago are dropped";
 }
 
+// How the layer sends a run's batches: only what changed; every drawing
+// (SendEveryDrawing); or only what changed, with the whole screen forgotten
+// before every batch, which hands over exactly what each batch drew.
+enum class Sending { Changes, EveryDrawing, ForgettingFirst };
+
+struct RunRecord {
+  std::vector<Picture> screens;               // after every tick
+  std::vector<std::vector<bool>> written;     // by every tick
+  std::vector<std::vector<PixelRect>> puts;   // by every tick
+};
+
+constexpr int kRunWidth = 160;
+constexpr Pixel kOtherProgram = 0x00ABCDEFu;  // no colour of the desktop or the game
+
 // The game with a scripted player on a desktop of a few rectangles: walks,
 // jumps, digs both ways, falls off the bottom, collects goals, reset and
-// suicide. `every`: every batch hands over everything it drew.
-std::vector<Picture> ScreensOfARun(bool every) {
-  HeadlessGame g(160, 120);
-  g.paint(0, 100, 160, 20, kGround);
+// suicide. With `unreportedPaints` another program paints over the figure's
+// neighbourhood every few ticks, and nobody tells the layer.
+RunRecord ScriptedRun(Sending sending, bool unreportedPaints = false) {
+  auto owned = std::make_unique<RecordingScreen>(kRunWidth, 120, kSky);
+  RecordingScreen& screen = *owned;
+  HeadlessGame g(std::move(owned));
+  g.paint(0, 100, kRunWidth, 20, kGround);
   g.paint(20, 60, 50, 8, kGround);
   g.paint(100, 40, 30, 40, 0x00C0C0C0);
   g.start();
-  SendEveryDrawing(every);
+  SendEveryDrawing(sending == Sending::EveryDrawing);
   std::srand(99);
   game.goalX = 60;
   game.goalY = 80;
   std::mt19937 script(4242);
-  std::vector<Picture> screens;
+  RunRecord run;
   constexpr int kKeys[] = {VK_LEFT, VK_RIGHT, VK_UP, kDigLeftKey, kDigRightKey};
   for (int tick = 0; tick < 1500; ++tick) {
     if (tick % 12 == 0) {
@@ -112,19 +141,53 @@ std::vector<Picture> ScreensOfARun(bool every) {
     }
     if (tick % 500 == 499) g.form().reset1Click(nullptr);
     if (tick % 700 == 350) g.form().sucide1Click(nullptr);
+    if (unreportedPaints && tick % 5 == 0) {
+      screen.pixels().fill(game.playerX - 4 + static_cast<int>(script() % 8), game.playerY - 4 + static_cast<int>(script() % 8),
+                           10, 16, kOtherProgram);
+    }
+    if (sending == Sending::ForgettingFirst) ForgetWholeScreen();
+    std::fill(screen.written.begin(), screen.written.end(), false);
+    screen.puts.clear();
     g.tick();
-    screens.push_back(g.screen().pixels());
+    run.screens.push_back(screen.pixels().pixels());
+    run.written.push_back(screen.written);
+    run.puts.push_back(screen.puts);
   }
-  return screens;
+  return run;
 }
 
 TEST(ScreenChanges, TheScreenAfterEveryTickIsTheSameWithAndWithoutTheSavings) {
-  const std::vector<Picture> saving = ScreensOfARun(false);
-  const std::vector<Picture> everything = ScreensOfARun(true);
-  ASSERT_EQ(saving.size(), everything.size());
-  for (std::size_t t = 0; t < saving.size(); ++t) {
-    ASSERT_TRUE(SamePicture(saving[t], everything[t], 160)) << "tick " << t;
+  const RunRecord saving = ScriptedRun(Sending::Changes);
+  for (Sending other : {Sending::EveryDrawing, Sending::ForgettingFirst}) {
+    const RunRecord everything = ScriptedRun(other);
+    ASSERT_EQ(saving.screens.size(), everything.screens.size());
+    for (std::size_t t = 0; t < saving.screens.size(); ++t) {
+      ASSERT_TRUE(SamePicture(saving.screens[t], everything.screens[t], kRunWidth)) << "tick " << t;
+    }
   }
+}
+
+// Another program draws where the game once drew and is never reported: a
+// batch must not paint the game's old pixels over it. Forgetting the whole
+// screen first makes a batch hand over exactly the pixels it drew, as drawing
+// every operation straight onto the screen would; the savings may write fewer.
+TEST(ScreenChanges, ABatchWritesOnlyPixelsItDrew) {
+  const RunRecord saving = ScriptedRun(Sending::Changes, true);
+  const RunRecord direct = ScriptedRun(Sending::ForgettingFirst, true);
+  ASSERT_EQ(saving.written.size(), direct.written.size());
+  for (std::size_t t = 0; t < saving.written.size(); ++t) {
+    for (std::size_t i = 0; i < saving.written[t].size(); ++i) {
+      ASSERT_FALSE(saving.written[t][i] && !direct.written[t][i])
+          << "tick " << t << " wrote (" << i % kRunWidth << ", " << i / kRunWidth << "), which it did not draw";
+    }
+  }
+}
+
+TEST(ScreenChanges, SendingEveryDrawingIsForgettingTheScreenBeforeEveryBatch) {
+  const RunRecord every = ScriptedRun(Sending::EveryDrawing, true);
+  const RunRecord forgetting = ScriptedRun(Sending::ForgettingFirst, true);
+  ASSERT_EQ(every.puts.size(), forgetting.puts.size());
+  for (std::size_t t = 0; t < every.puts.size(); ++t) ASSERT_EQ(every.puts[t], forgetting.puts[t]) << "tick " << t;
 }
 
 TEST(ScreenChanges, AStandingFigureHandsOverNothingButTheGoalsBlink) {
@@ -139,9 +202,11 @@ TEST(ScreenChanges, AStandingFigureHandsOverNothingButTheGoalsBlink) {
   ASSERT_EQ(game.playerY, 48) << "the figure stands";
   for (int tick = 0; tick < 32; ++tick) {
     screen.handedPixels = 0;
-    const bool blinkEdge = game.blinkCounter == 15 || game.blinkCounter == 0;  // the goal goes, or comes back
+    // The goal goes (its whole box restored) or comes back (its square, the
+    // corner pixels not drawn).
+    const int expected = game.blinkCounter == 15 ? 12 * 12 : game.blinkCounter == 0 ? 12 * 12 - 4 : 0;
     g.tick();
-    EXPECT_EQ(screen.handedPixels, blinkEdge ? 12 * 12 : 0) << "tick " << tick << ", blink " << int{game.blinkCounter};
+    EXPECT_EQ(screen.handedPixels, expected) << "tick " << tick << ", blink " << int{game.blinkCounter};
   }
 }
 
