@@ -6,14 +6,13 @@
 #include "world/game_state.h"
 #include "world/world_surfaces.h"
 
-namespace {
-
 bool BuriedAtTheTop(TForm1& form, int x) {
-  return !IsOpen(form, x + kFootDX, kFootDY) && !IsOpen(form, x + kLeftDX, kSideDY) &&
-         !IsOpen(form, x + kRightDX, kSideDY);
+  // The side probes of a tick that walks at row 0, and of one that jumps from it.
+  for (const int sideY : {kSideDY, kSideDY - kStep}) {
+    if (IsOpen(form, x + kLeftDX, sideY) || IsOpen(form, x + kRightDX, sideY)) return false;
+  }
+  return !IsOpen(form, x + kFootDX, kFootDY);
 }
-
-}  // namespace
 
 int EntryRow(TForm1& form, int x) {
   if (!BuriedAtTheTop(form, x)) return 0;

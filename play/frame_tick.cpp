@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr int kStep = 2;           // pixels per rise, fall or walk step
 constexpr int kJumpRisingTicks = 9;
 
 }  // namespace

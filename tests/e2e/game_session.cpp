@@ -18,8 +18,9 @@ const char* WindowManagerLabel(bool windowManager) { return windowManager ? "Ope
 
 std::string WindowManagerName(const ::testing::TestParamInfo<bool>& param) { return WindowManagerLabel(param.param); }
 
-GameSession::GameSession(bool windowManager, Program::Launch launch, Compositor compositor, int depth, bool topPanel)
-    : topPanel_(topPanel) {
+GameSession::GameSession(bool windowManager, Program::Launch launch, Compositor compositor, int depth,
+                         std::optional<Box> topWindow)
+    : topWindow_(topWindow) {
   server_ = std::make_unique<XvfbServer>(
       XvfbOptions{.width = kScreenWidth, .height = kScreenHeight, .depth = depth, .windowManager = windowManager});
   painter_ = std::make_unique<DesktopPainter>(server_->display());
@@ -27,7 +28,7 @@ GameSession::GameSession(bool windowManager, Program::Launch launch, Compositor 
   painter_->setWallpaper(kSky, {{kDune, kGround}});
   painter_->mapWindow(kFloor, kGround, {0, 0, 0, 0}, kGround);
   painter_->mapWindow(kCrate, kWindow, {0, 0, 0, 0}, kWindow);
-  if (topPanel_) painter_->mapWindow(kTopPanel, kWindow, {0, 0, 0, 0}, kWindow);
+  if (topWindow_) painter_->mapWindow(*topWindow_, kWindow, {0, 0, 0, 0}, kWindow);
   x_ = std::make_unique<XClient>(server_->display());
   if (compositor != Compositor::NoCompositor) compositor_ = &StartCompositor(*server_, compositor);
   const ::testing::AssertionResult painted = waitForCleanScreen(2s);
@@ -132,7 +133,7 @@ bool GameSession::waitForFigureToWalkTo(int x, std::chrono::milliseconds deadlin
 }
 
 Pixel GameSession::desktopPixel(int x, int y) const {
-  if (topPanel_ && kTopPanel.contains(x, y)) return kWindow;
+  if (topWindow_ && topWindow_->contains(x, y)) return kWindow;
   if (kFloor.contains(x, y)) return kGround;
   if (kCrate.contains(x, y)) return kWindow;
   if (kDune.contains(x, y)) return kGround;

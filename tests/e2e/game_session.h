@@ -36,6 +36,9 @@ inline constexpr Box kDune{0, 124, 48, 16};
 // A panel across the top of the screen, as many desktops have, in the sessions
 // that ask for one: it covers the top centre, where a life would start.
 inline constexpr Box kTopPanel{0, 0, kScreenWidth, 28};
+// A window under the top centre whose top edge lies at row 6: a figure on the
+// top row stands on it, and walks off it only while jumping.
+inline constexpr Box kWindowBelowTheTop{120, 6, 81, 55};
 inline constexpr int kStartColumn = kScreenWidth / 2;
 inline constexpr int kRestRow = kFloorTop - kFigureHeight;
 // Below the game's own window, which the figure falls across first.
@@ -54,9 +57,10 @@ std::string WindowManagerName(const ::testing::TestParamInfo<bool>& param);
 class GameSession {
  public:
   // `compositor`: started on the painted desktop before the program.
-  // `depth`: the screen's bits per pixel. `topPanel`: kTopPanel is mapped too.
+  // `depth`: the screen's bits per pixel. `topWindow`: a window mapped too,
+  // near the top (kTopPanel, kWindowBelowTheTop).
   explicit GameSession(bool windowManager, Program::Launch launch = {}, Compositor compositor = Compositor::NoCompositor,
-                       int depth = 24, bool topPanel = false);
+                       int depth = 24, std::optional<Box> topWindow = std::nullopt);
   ~GameSession();
 
   XvfbServer& server() { return *server_; }
@@ -120,7 +124,7 @@ class GameSession {
   ::testing::AssertionResult waitForExit(int code, std::chrono::milliseconds deadline = 8s);
 
  private:
-  bool topPanel_ = false;
+  std::optional<Box> topWindow_;
   ChildProcess* compositor_ = nullptr;
   std::unique_ptr<XvfbServer> server_;
   std::unique_ptr<DesktopPainter> painter_;

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
+#include <thread>
+#include <vector>
 
 #include "game_session.h"
 
@@ -78,7 +81,7 @@ TEST_P(Play, FallsStandsWalksJumpsAndDigs) {
 // Under a panel across the top the figure cannot start at the top centre: it
 // starts right below the panel, falls onto the floor, and so does a new life.
 TEST_P(Play, UnderATopPanelTheFigureStartsBelowItAndLands) {
-  GameSession session(GetParam(), {}, Compositor::NoCompositor, 24, /*topPanel=*/true);
+  GameSession session(GetParam(), {}, Compositor::NoCompositor, 24, kTopPanel);
   ASSERT_TRUE(session.waitForWindow());
   const auto landed = session.waitForStandingFigure();
   ASSERT_TRUE(landed) << "the figure never stood on the floor";
@@ -88,6 +91,44 @@ TEST_P(Play, UnderATopPanelTheFigureStartsBelowItAndLands) {
   session.x().tap(XK_F5);
   ASSERT_TRUE(session.waitForLives(4));
   EXPECT_TRUE(session.waitForNewLifeToLand());
+
+  session.x().tap(XK_Escape);
+  EXPECT_TRUE(session.waitForExit(0));
+  EXPECT_TRUE(session.waitForCleanScreen());
+}
+
+// A window whose top edge lies a few rows down does not bury the figure: a
+// jump from the top row walks as it rises and is put back on the top row, so
+// with Up and Left held the figure walks out along the top row.
+TEST_P(Play, OverAWindowJustBelowTheTopTheFigureStartsAtTheTopAndJumpWalksOut) {
+  GameSession session(GetParam(), {}, Compositor::NoCompositor, 24, kWindowBelowTheTop);
+  ASSERT_TRUE(session.waitForWindow());
+  const auto onTopRow = [&]() -> std::optional<Point> {
+    const std::vector<Point> found = FindFigures(session.x().read({0, 0, kScreenWidth, kFigureHeight}), std::nullopt);
+    if (found.size() != 1) return std::nullopt;
+    return found.front();
+  };
+  std::optional<Point> start;
+  ASSERT_TRUE(WaitFor(3s, [&] { return (start = onTopRow()).has_value(); })) << "no figure on the top row";
+  EXPECT_EQ(*start, (Point{kStartColumn, 0}));
+  // A moment later it still stands there, and no figure shows anywhere below.
+  std::this_thread::sleep_for(300ms);
+  EXPECT_EQ(onTopRow(), start);
+  EXPECT_TRUE(FindFigures(session.x().read({0, kFigureHeight, kScreenWidth, kScreenHeight - kFigureHeight}), std::nullopt)
+                  .empty());
+
+  {
+    HeldKey up(session.x(), XK_Up);
+    HeldKey left(session.x(), XK_Left);
+    std::optional<Point> walked;
+    EXPECT_TRUE(WaitFor(3s, [&] {
+      walked = onTopRow();
+      return walked && walked->x <= kWindowBelowTheTop.x + 10;
+    })) << "holding Up and Left did not walk the figure along the top row";
+    if (walked) {
+      EXPECT_EQ((kStartColumn - walked->x) % 2, 0);
+    }
+  }
 
   session.x().tap(XK_Escape);
   EXPECT_TRUE(session.waitForExit(0));

@@ -2,9 +2,15 @@
 // when a top panel or a title bar covers the top centre of the screen.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <set>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "headless_game.h"
+#include "play/digging.h"
+#include "play/entry_row.h"
 #include "world/world_surfaces.h"
 
 namespace deskdig::testing {
@@ -52,6 +58,113 @@ TEST(EntryRow, ALifeStartsAtTopUnlessItsFootAndBothSidesAreSolid) {
     g.start();
     EXPECT_EQ(game.playerX, kStartX) << c.what;
     EXPECT_EQ(game.playerY, c.startY) << c.what;
+  }
+}
+
+// A block whose top edge lies at row 6, under the side probes of a figure
+// standing at row 0 but not under them one step higher: a jump from row 0 is
+// put back at row 0 in the same tick, walking as it goes. Holding Up and Left
+// the figure walks out along the top row and falls off the block's left end.
+TEST(EntryRow, AFigureThatCanJumpWalkOutStartsAtTheTop) {
+  HeadlessGame g(200, 100);
+  Paint(g, {{60, 6, 81, 55}});  // columns 60-140, rows 6-60
+  g.paint(0, 90, 200, 10, kGround);
+  g.start();
+  ParkGoal();
+  ASSERT_EQ(game.playerX, 100);
+  ASSERT_EQ(game.playerY, 0);
+  g.hold(VK_UP);
+  g.hold(VK_LEFT);
+  for (int tick = 1; tick <= 30; ++tick) {
+    g.tick();
+    // On the block (its last column under the foot at tick 21) every tick is a
+    // jump put back at the top; then a fall of a step a tick.
+    const int expectedY = tick <= 22 ? 0 : 2 * (tick - 22);
+    ASSERT_EQ(std::make_pair(game.playerX, game.playerY), std::make_pair(100 - 2 * tick, expectedY)) << "tick " << tick;
+  }
+}
+
+// Whether any keys, held in any combination tick after tick, take a figure at
+// row 0 of column x out of its box: a search over every state the figure and the
+// world can reach from there, digging included. Each state is reached again by
+// replaying its keys on a fresh game, so the real frame tick decides.
+struct Reach {
+  bool leaves = false;
+  int statesSeen = 0;  // more than one: digging changed the world
+};
+
+Reach SearchForAWayOut(const std::function<void(HeadlessGame&)>& paint, int x) {
+  constexpr int kKeys[] = {VK_UP, VK_LEFT, VK_RIGHT, kDigLeftKey, kDigRightKey};
+  std::vector<std::vector<int>> frontier{{}};  // key sets a tick, as bit masks
+  std::set<Picture> seen;
+  Reach reach;
+  while (!frontier.empty() && !reach.leaves) {
+    std::vector<std::vector<int>> next;
+    for (const std::vector<int>& keys : frontier) {
+      HeadlessGame g(kW, kH);
+      paint(g);
+      TForm1& form = g.start();
+      game.playerX = x;
+      game.playerY = 0;
+      ParkGoal();
+      for (int held : keys) {
+        for (int k = 0; k < 5; ++k) g.hold(kKeys[k], (held >> k) & 1);
+        g.tick();
+        if (game.playerX != x || game.playerY != 0 || game.jumpTicks != 0) {
+          reach.leaves = true;
+          return reach;
+        }
+      }
+      if (!seen.insert(WorldPicture(form)).second) continue;
+      for (int held = 0; held < 32; ++held) {
+        next.push_back(keys);
+        next.back().push_back(held);
+      }
+    }
+    frontier = std::move(next);
+  }
+  reach.statesSeen = static_cast<int>(seen.size());
+  return reach;
+}
+
+// The rule for a buried start against that search, under a panel 31 rows high
+// with single pixels of it opened: each of the five pixels that decide frees
+// the figure; pixels next to them, and room for digging on either side, do not.
+TEST(EntryRow, AStartIsBuriedExactlyWhenNoKeysCouldEverMoveTheFigure) {
+  constexpr int x = kStartX;
+  struct Case {
+    const char* what;
+    std::vector<Rect> openings;
+    bool digs = false;  // the figure can dig there, and the search must see it do so
+  };
+  const Case cases[] = {
+      {"the panel whole", {}},
+      {"the foot", {{x + 2, 12, 1, 1}}},
+      {"the left side", {{x - 1, 6, 1, 1}}},
+      {"the right side", {{x + 6, 6, 1, 1}}},
+      {"the left side a step higher", {{x - 1, 4, 1, 1}}},
+      {"the right side a step higher", {{x + 6, 4, 1, 1}}},
+      {"the sides two steps higher", {{x - 1, 2, 1, 1}, {x + 6, 2, 1, 1}}},
+      {"the sides a row off", {{x - 1, 5, 1, 1}, {x + 6, 5, 1, 1}, {x - 1, 7, 1, 1}, {x + 6, 7, 1, 1}}},
+      {"the sides a step lower", {{x - 1, 8, 1, 1}, {x + 6, 8, 1, 1}}},
+      {"beside the foot", {{x + 1, 12, 1, 1}, {x + 3, 12, 1, 1}, {x + 2, 11, 1, 1}}},
+      {"room to dig left, standing and jumping", {{x - 4, 4, 1, 3}}, true},
+      {"room to dig right, standing and jumping", {{x + 8, 4, 1, 3}}, true},
+  };
+  for (const Case& c : cases) {
+    const auto paint = [&](HeadlessGame& g) {
+      Paint(g, {{0, 0, kW, 31}});
+      for (const Rect& r : c.openings) g.paint(r.x, r.y, r.w, r.h, kSky);
+    };
+    const Reach reach = SearchForAWayOut(paint, x);
+    HeadlessGame g(kW, kH);
+    paint(g);
+    TForm1& form = g.start();
+    EXPECT_EQ(BuriedAtTheTop(form, x), !reach.leaves) << c.what;
+    EXPECT_EQ(game.playerY, reach.leaves ? 0 : 32) << c.what;
+    if (c.digs) {
+      EXPECT_GT(reach.statesSeen, 1) << c.what << ": the search never dug";
+    }
   }
 }
 
