@@ -31,10 +31,17 @@ class HeadlessGame {
   explicit HeadlessGame(std::unique_ptr<HeadlessScreen> screen) : screen_(std::move(screen)), session_(*screen_) {}
 
   // The desktop before start, or the live screen after, with everything the
-  // game drew so far handed over, as the shell does after each handler.
+  // game drew so far handed over, as the shell does after each handler. On a
+  // screen drawn in an overlay, the desktop beneath it.
   MemorySurface& screen() {
     FlushScreen();
     return screen_->pixels();
+  }
+  // What the user sees, with everything the game drew so far handed over: the
+  // live screen, or on a screen drawn in an overlay, the overlay over the desktop.
+  Picture shown() {
+    FlushScreen();
+    return screen_->shownPixels();
   }
   // Another program draws: the screen layer learns of it as a back end that
   // follows damage tells it.
