@@ -10,11 +10,14 @@
 //       (keyboard_filter.h); Esc and other keys to OnKeyDown, Alt+F4 closes
 //   [x] every handler in a HandlerGuard; the screen's flush after each
 //   [x] errors on stderr and in a message box (error_report.h)
-//   [x] SIGTERM and SIGINT end the loop like a close (signal_close.h)
-//   [x] Qt's report of its own lost X connection replaced by the screen's
+//   [x] SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGUSR1 and SIGUSR2 end the loop
+//       like a close (signal_close.h)
+//   [x] Qt's report of its own lost connection (X11 or Wayland) replaced by
+//       the screen's
 //   [x] the desktop repaint at the end, through the screen back end
-// Does not provide: a screen of its own (the X11 back end is the screen), a
-// key table on Windows (there GetKeyState is the system's).
+// Does not provide: a screen of its own (the screen is the back end the entry
+// installed: X11 or Wayland), a key table on Windows (there GetKeyState is the
+// system's).
 #pragma once
 
 #include <functional>

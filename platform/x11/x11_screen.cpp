@@ -2,7 +2,6 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <X11/extensions/Xrender.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -54,7 +53,6 @@ class PixmapSurface final : public Surface {
   }
   // The back end is closing its display; the pixmap dies with it.
   void release() {
-    if (picture != 0) XRenderFreePicture(display_, picture);
     XFreePixmap(display_, pixmap);
     display_ = nullptr;
   }
@@ -62,7 +60,6 @@ class PixmapSurface final : public Surface {
   Pixel* at(int x, int y) { return pixels.get() + static_cast<std::size_t>(y) * width() + x; }
 
   const Pixmap pixmap;
-  Picture picture = 0;  // for drawing it into the overlay, made at the first need
   std::unique_ptr<Pixel[]> pixels;
   TileGrid tiles;
 
