@@ -3,10 +3,6 @@
 // portal where the compositor offers none) before Qt starts its window on the
 // same compositor. A lost connection, noticed by either, ends the program with one
 // line and status 1; the overlay goes with the connection.
-#include <unistd.h>
-
-#include <atomic>
-#include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <memory>
@@ -14,6 +10,7 @@
 #include <string>
 
 #include "app/program.h"
+#include "platform/common/end_with_line.h"
 #include "platform/linux/sessions.h"
 #include "platform/qt/error_report.h"
 #include "platform/qt/qt_shell.h"
@@ -24,21 +21,6 @@
 #include "port/screen_backend.h"
 
 namespace deskdig {
-namespace {
-
-[[noreturn]] void EndWithLine(const std::string& line) {
-  // Qt reads the compositor's events on a thread of its own: the game's flush
-  // and that thread may both find the connection gone at once. One line.
-  static std::atomic<bool> ending{false};
-  if (ending.exchange(true)) {
-    for (;;) pause();  // until the first one's exit
-  }
-  std::fprintf(stderr, "deskdig: %s\n", line.c_str());
-  std::fflush(stderr);
-  std::_Exit(1);  // the window's toolkit is in no state to be taken down in order
-}
-
-}  // namespace
 
 int PlayOnWayland(const char* programPath) {
   std::string why;
@@ -70,7 +52,7 @@ int PlayOnWayland(const char* programPath) {
                                              try {
                                                FlushScreen();
                                              } catch (const WaylandConnectionLost& lost) {
-                                               EndWithLine(lost.what());
+                                               EndWithLine(1, lost.what());
                                              }
                                            },
                                        .repaintDesktop =
@@ -83,9 +65,9 @@ int PlayOnWayland(const char* programPath) {
                                            },
                                        .takeBackLostConnection = [] {},
                                        .reportLostConnection =
-                                           [] { EndWithLine("the game window lost its connection to the Wayland compositor"); },
+                                           [] { EndWithLine(1, "the game window lost its connection to the Wayland compositor"); },
                                        .reportWindowCannotConnect =
-                                           [] { EndWithLine("the game window cannot connect to the Wayland compositor"); },
+                                           [] { EndWithLine(1, "the game window cannot connect to the Wayland compositor"); },
                                    });
     status = RunProgram(shell);
   }

@@ -2,11 +2,9 @@
 
 #include <QString>
 #include <QtGlobal>
-#include <unistd.h>
-
-#include <atomic>
-#include <cstdlib>
 #include <utility>
+
+#include "platform/common/end_with_line.h"
 
 namespace deskdig::qt {
 namespace {
@@ -18,12 +16,9 @@ std::function<void()> reportNoConnection;
 // Each report ends the program; were one to return, Qt would end it here anyway.
 // Qt may warn on its event thread and on the main thread at once: one report.
 [[noreturn]] void ReportAndEnd(const std::function<void()>& report) {
-  static std::atomic<bool> reported{false};
-  if (reported.exchange(true)) {
-    for (;;) pause();  // until the first report's exit
-  }
+  ClaimTheEnd();
   report();
-  std::_Exit(1);
+  EndNow(1);
 }
 
 void ReportInstead(QtMsgType type, const QMessageLogContext& context, const QString& message) {

@@ -3,25 +3,25 @@
 #include <X11/Xlib.h>
 
 #include <cstdio>
-#include <cstdlib>
+
+#include "platform/common/end_with_line.h"
 
 namespace deskdig {
 namespace {
 
-// Named in the report; one back end per process. A fixed buffer: the report is
-// given from Xlib's handler, where nothing should allocate.
-char lostDisplayName[256] = "";
+// Written whole when the back end is made: the report is given from Xlib's
+// handler, where nothing should allocate. One back end per process.
+char lostLine[320] = "";
 XIOErrorHandler previousHandler = nullptr;
 
 [[noreturn]] int ReportLoss(Display*) {
-  std::fprintf(stderr, "deskdig: lost the connection to X display %s\n", lostDisplayName);
-  std::_Exit(1);  // Xlib allows no return from here; nothing else may touch X now
+  EndWithLine(1, lostLine);  // Xlib allows no return from here; nothing else may touch X now
 }
 
 }  // namespace
 
 LostConnection::LostConnection(const std::string& displayName) {
-  std::snprintf(lostDisplayName, sizeof lostDisplayName, "%s", displayName.c_str());
+  std::snprintf(lostLine, sizeof lostLine, "lost the connection to X display %s", displayName.c_str());
   previousHandler = XSetIOErrorHandler(&ReportLoss);
 }
 

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <unordered_set>
 
+#include "platform/common/end_with_line.h"
 #include "platform/x11/desktop_repaint.h"
 #include "platform/x11/image_reader.h"
 #include "platform/x11/lost_connection.h"
@@ -339,11 +340,10 @@ void X11Screen::Impl::endForTheWindow(const std::string& what, bool repaint) {
   // A round trip: on a dead server it ends the program with the lost-connection
   // report instead.
   XSync(dpy(), False);
-  std::fprintf(stderr, "deskdig: %s\n", what.c_str());
-  std::fflush(stderr);
+  SayWhyItEnds(what);
   drawing.reset();  // the overlay, if any, goes with what it shows
   if (repaint) RepaintDesktop(dpy());
-  std::_Exit(1);  // the window's toolkit is in no state to be taken down in order
+  EndNow(1);  // the window's toolkit is in no state to be taken down in order
 }
 
 bool X11Screen::readsThroughShm() const { return impl_->reader->usesShm(); }
