@@ -1,5 +1,6 @@
-// deskdig's entry on Linux: the arguments, then the play on the screen back end
-// the session calls for (screen_choice.h, sessions.h).
+// deskdig's entry on Linux: the arguments, then the play on the screen the
+// session calls for, a row of the table of drivers (screen_choice.h,
+// screen_drivers.h, play_session.h).
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -11,16 +12,11 @@
 #include <string>
 #include <string_view>
 
+#include "platform/linux/play_session.h"
 #include "platform/linux/screen_choice.h"
-#include "platform/linux/sessions.h"
+#include "platform/linux/screen_drivers.h"
 
 namespace {
-
-#ifdef DESKDIG_WITH_WAYLAND
-constexpr bool kWaylandBuilt = true;
-#else
-constexpr bool kWaylandBuilt = false;
-#endif
 
 constexpr char kUsage[] =
     "Usage: deskdig [-h | --help | --version]\n"
@@ -115,14 +111,11 @@ int main(int argc, char* argv[]) {
   }
 
   std::string why;
-  const deskdig::ScreenKind screen =
-      deskdig::ChooseScreen(std::getenv("DESKDIG_SCREEN"), std::getenv("WAYLAND_DISPLAY"), kWaylandBuilt, why);
-  if (screen == deskdig::ScreenKind::None) {
+  const deskdig::ScreenDriver* screen = deskdig::ChooseScreenDriver(
+      deskdig::ScreenDrivers(), std::getenv("DESKDIG_SCREEN"), [](const char* name) { return std::getenv(name); }, why);
+  if (screen == nullptr) {
     std::fprintf(stderr, "deskdig: %s\n", why.c_str());
     return 1;
   }
-#ifdef DESKDIG_WITH_WAYLAND
-  if (screen == deskdig::ScreenKind::Wayland) return deskdig::PlayOnWayland(argv[0]);
-#endif
-  return deskdig::PlayOnX11(argv[0]);
+  return deskdig::PlayOn(*screen, argv[0]);
 }

@@ -1,35 +1,62 @@
-// Which screen back end the program plays on: Wayland where a Wayland session
-// runs (XWayland would not let it read the screen), X11 otherwise;
-// DESKDIG_SCREEN=x11 or =wayland forces one, for trouble-shooting.
+// Which row of the table of drivers the program plays on: the one
+// DESKDIG_SCREEN names, for trouble-shooting; unset or empty, the session's
+// (Wayland where WAYLAND_DISPLAY is set, as XWayland would not let the game
+// read the screen; X11 otherwise).
 #pragma once
 
+#include <functional>
+#include <span>
 #include <string>
+#include <string_view>
+
+#include "platform/linux/screen_driver.h"
 
 namespace deskdig {
 
-enum class ScreenKind { X11, Wayland, None };
-
-// `forced`: DESKDIG_SCREEN; `waylandDisplay`: WAYLAND_DISPLAY (either may be
-// null); `waylandBuilt`: whether this program has the Wayland back end. None
-// comes with the line that says why.
-inline ScreenKind ChooseScreen(const char* forced, const char* waylandDisplay, bool waylandBuilt, std::string& why) {
-  const std::string force = forced != nullptr ? forced : "";
-  ScreenKind kind = ScreenKind::X11;
-  if (force == "x11") {
-    kind = ScreenKind::X11;
-  } else if (force == "wayland") {
-    kind = ScreenKind::Wayland;
-  } else if (!force.empty()) {
-    why = "DESKDIG_SCREEN is '" + force + "'; it may be 'x11' or 'wayland', or unset to follow the session";
-    return ScreenKind::None;
-  } else if (waylandDisplay != nullptr && *waylandDisplay != '\0') {
-    kind = ScreenKind::Wayland;
+// `forced`: DESKDIG_SCREEN (may be null); `environment` looks up the rows'
+// session variables (std::getenv in the program). Null, with the line that
+// says why, for a name no row has or a screen this program was built without.
+inline const ScreenDriver* ChooseScreenDriver(std::span<const ScreenDriver> drivers, const char* forced,
+                                              const std::function<const char*(const char*)>& environment,
+                                              std::string& why) {
+  const std::string_view name = forced != nullptr ? forced : "";
+  const ScreenDriver* chosen = nullptr;
+  if (!name.empty()) {
+    std::string names;  // 'x11' or 'wayland'
+    for (const ScreenDriver& driver : drivers) {
+      if (driver.name == name) chosen = &driver;
+      names += names.empty() ? "'" : &driver == &drivers.back() ? " or '" : ", '";
+      names += std::string(driver.name) + "'";
+    }
+    if (chosen == nullptr) {
+      why = "DESKDIG_SCREEN is '" + std::string(name) + "'; it may be " + names + ", or unset to follow the session";
+      return nullptr;
+    }
+  } else {
+    // The screen whose session runs, else the one played on when none's does.
+    const ScreenDriver* fallback = nullptr;
+    for (const ScreenDriver& driver : drivers) {
+      if (driver.sessionVariable == nullptr) {
+        if (fallback == nullptr) fallback = &driver;
+        continue;
+      }
+      const char* value = environment(driver.sessionVariable);
+      if (value != nullptr && *value != '\0') {
+        chosen = &driver;
+        break;
+      }
+    }
+    if (chosen == nullptr) chosen = fallback;
+    if (chosen == nullptr) {
+      why = "no screen suits this session; DESKDIG_SCREEN may name one";
+      return nullptr;
+    }
   }
-  if (kind == ScreenKind::Wayland && !waylandBuilt) {
-    why = "this deskdig was built without its Wayland screen; start it in an X11 session";
-    return ScreenKind::None;
+  if (chosen->open == nullptr) {
+    why = chosen->whyNotBuilt;
+    return nullptr;
   }
-  return kind;
+  return chosen;
 }
 
 }  // namespace deskdig

@@ -1,4 +1,6 @@
-// Which screen the Linux program plays on, from its environment.
+// Which screen the Linux program plays on, from its environment: a table of
+// drivers shaped as the program's (screen_drivers.cpp), with or without its
+// Wayland row built.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,35 +10,52 @@
 namespace deskdig {
 namespace {
 
+OpenedScreen NeverOpened() { return {}; }
+
+constexpr char kNotBuilt[] = "this deskdig was built without its Wayland screen; start it in an X11 session";
+
 struct ChoiceCase {
   const char* forced;          // DESKDIG_SCREEN
   const char* waylandDisplay;  // WAYLAND_DISPLAY
   bool waylandBuilt;
-  ScreenKind expected;
-  const char* why;  // the start of the line for None
+  const char* expected;  // the row's name, or null
+  const char* why;       // the start of the line for null
 };
 
 TEST(ScreenChoice, TheSessionDecidesUnlessForced) {
   const ChoiceCase cases[] = {
-      {nullptr, nullptr, true, ScreenKind::X11, ""},
-      {nullptr, "", true, ScreenKind::X11, ""},
-      {nullptr, "wayland-0", true, ScreenKind::Wayland, ""},
-      {"", "wayland-0", true, ScreenKind::Wayland, ""},
-      {"x11", "wayland-0", true, ScreenKind::X11, ""},
-      {"wayland", nullptr, true, ScreenKind::Wayland, ""},
-      {nullptr, "wayland-0", false, ScreenKind::None, "this deskdig was built without its Wayland screen"},
-      {"wayland", nullptr, false, ScreenKind::None, "this deskdig was built without its Wayland screen"},
-      {"X11", nullptr, true, ScreenKind::None, "DESKDIG_SCREEN is 'X11'; it may be 'x11' or 'wayland'"},
+      {nullptr, nullptr, true, "x11", ""},
+      {nullptr, "", true, "x11", ""},
+      {nullptr, "wayland-0", true, "wayland", ""},
+      {"", "wayland-0", true, "wayland", ""},
+      {"x11", "wayland-0", true, "x11", ""},
+      {"wayland", nullptr, true, "wayland", ""},
+      {nullptr, "wayland-0", false, nullptr, kNotBuilt},
+      {"wayland", nullptr, false, nullptr, kNotBuilt},
+      {"x11", "wayland-0", false, "x11", ""},
+      {"X11", nullptr, true, nullptr, "DESKDIG_SCREEN is 'X11'; it may be 'x11' or 'wayland', or unset to follow"},
+      {"X11", nullptr, false, nullptr, "DESKDIG_SCREEN is 'X11'; it may be 'x11' or 'wayland', or unset to follow"},
   };
   for (const ChoiceCase& c : cases) {
+    const ScreenDriver drivers[] = {
+        {.name = "x11", .sessionVariable = nullptr, .open = &NeverOpened, .whyNotBuilt = nullptr},
+        {.name = "wayland",
+         .sessionVariable = "WAYLAND_DISPLAY",
+         .open = c.waylandBuilt ? &NeverOpened : nullptr,
+         .whyNotBuilt = kNotBuilt},
+    };
+    // Only the rows' own variable is there to be read.
+    const auto environment = [&c](const char* name) {
+      return std::string(name) == "WAYLAND_DISPLAY" ? c.waylandDisplay : "elsewhere";
+    };
     std::string why;
-    const ScreenKind kind = ChooseScreen(c.forced, c.waylandDisplay, c.waylandBuilt, why);
+    const ScreenDriver* chosen = ChooseScreenDriver(drivers, c.forced, environment, why);
     const std::string label = std::string("DESKDIG_SCREEN=") + (c.forced ? c.forced : "(unset)") +
                               " WAYLAND_DISPLAY=" + (c.waylandDisplay ? c.waylandDisplay : "(unset)") +
                               (c.waylandBuilt ? "" : ", built without Wayland");
-    EXPECT_EQ(kind, c.expected) << label;
+    EXPECT_EQ(chosen != nullptr ? chosen->name : "(none)", std::string(c.expected ? c.expected : "(none)")) << label;
     EXPECT_EQ(why.substr(0, std::string(c.why).size()), c.why) << label;
-    if (kind != ScreenKind::None) {
+    if (chosen != nullptr) {
       EXPECT_TRUE(why.empty()) << label;
     }
   }

@@ -1,0 +1,28 @@
+#include "platform/linux/play_session.h"
+
+#include <utility>
+
+#include "app/program.h"
+#include "platform/qt/error_report.h"
+#include "platform/qt/signal_close.h"
+
+namespace deskdig {
+
+int PlayOn(const ScreenDriver& driver, const char* programPath) {
+  OpenedScreen screen = driver.open();
+  if (!screen.backend) {
+    qt::ReportErrorBeforeStart(programPath, screen.failure, screen.boxCanShowFailure);
+    return 1;
+  }
+  InstallScreenBackend(screen.backend.get());
+  int status = 0;
+  {
+    qt::QtShell shell(programPath, std::move(screen.services));
+    status = RunProgram(shell);
+  }
+  InstallScreenBackend(nullptr);
+  screen.backend.reset();
+  return qt::ExitStatusAfterSignals(status);
+}
+
+}  // namespace deskdig

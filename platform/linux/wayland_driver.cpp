@@ -1,0 +1,64 @@
+// The Wayland screen, opened for the play: the back end opens its own
+// connection to the compositor and reads the screen (through wlr-screencopy, or
+// the desktop portal where the compositor offers none) before Qt starts its
+// window on the same compositor. A lost connection, noticed by either, ends the
+// program with one line and status 1; the overlay goes with the connection.
+#include <cstdlib>
+#include <exception>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/common/end_with_line.h"
+#include "platform/linux/screen_drivers.h"
+#include "platform/wayland/capture_choice.h"
+#include "platform/wayland/portal_capture.h"
+#include "platform/wayland/wayland_screen.h"
+
+namespace deskdig {
+
+OpenedScreen OpenWaylandScreen() {
+  // No window to show a box in yet: the line alone.
+  std::string why;
+  const std::optional<CaptureWay> capture = ChooseCapture(std::getenv("DESKDIG_CAPTURE"), why);
+  if (!capture) return {.failure = why};
+  std::unique_ptr<WaylandScreen> screen;
+  try {
+    screen = std::make_unique<WaylandScreen>(WaylandOptions{
+        .capture = *capture,
+        .portalCapture = [](int width, int height, Pixel* picture) { CaptureThroughPortal(width, height, picture); },
+    });
+  } catch (const std::exception& error) {
+    return {.failure = error.what()};
+  }
+  WaylandScreen* wayland = screen.get();
+  return {
+      .backend = std::move(screen),
+      .services = {
+          .qtPlatform = "wayland",
+          .flush =
+              [] {
+                try {
+                  FlushScreen();
+                } catch (const WaylandConnectionLost& lost) {
+                  EndWithLine(1, lost.what());
+                }
+              },
+          .repaintDesktop =
+              [wayland] {
+                try {
+                  wayland->removeOverlay();
+                } catch (const WaylandConnectionLost&) {
+                  // The overlay went with the connection.
+                }
+              },
+          .takeBackLostConnection = [] {},
+          .reportLostConnection =
+              [] { EndWithLine(1, "the game window lost its connection to the Wayland compositor"); },
+          .reportWindowCannotConnect =
+              [] { EndWithLine(1, "the game window cannot connect to the Wayland compositor"); },
+      },
+  };
+}
+
+}  // namespace deskdig
