@@ -1,6 +1,6 @@
-// The program's run on a window shell that records what it is asked to do: the
-// order of the entry's steps, a failed start, the close through the main form,
-// and the errors of handlers.
+// The program's run on the headless window shell: the order of the entry's
+// steps, a failed start, the close through the main form, and what the window
+// shows while the loop runs and after it has ended.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,49 +10,24 @@
 #include "app/program.h"
 #include "forms/application.h"
 #include "forms/handler_guard.h"
-#include "forms/window_shell.h"
 #include "headless_game.h"
+#include "platform/headless/headless_shell.h"
 
 namespace deskdig::testing {
 namespace {
 
-// Stands in for a real shell: its event loop is whatever `loop` does with the form.
-class RecordingShell : public WindowShell {
- public:
-  std::vector<std::string> calls;
-  std::vector<std::string> errors;
-  TForm* form = nullptr;
-  std::function<void(TForm&)> loop;
-
-  void Initialize() override { calls.push_back("Initialize"); }
-  void AdoptMainForm(TForm& adopted) override {
-    calls.push_back("AdoptMainForm " + adopted.Caption.str());
-    form = &adopted;
-  }
-  void Run() override {
-    calls.push_back("Run");
-    if (loop) loop(*form);
-  }
-  void Terminate() override { calls.push_back("Terminate"); }
-  void ShowException(const std::string& message) override { errors.push_back(message); }
-  void DropMainForm() override { calls.push_back("DropMainForm"); }
-  void RepaintDesktop() override { calls.push_back("RepaintDesktop"); }
-};
+using Log = std::vector<std::string>;
 
 TEST(Program, RunsTheEntrysStepsInOrderAndEndsOnEsc) {
   HeadlessScreen screen(64, 48, kSky);
   GameOnScreen session(screen);  // the back end; the program makes its own form
-  RecordingShell shell;
-  shell.loop = [](TForm& form) {
-    WORD esc = VK_ESCAPE;
-    form.OnKeyDown(&form, esc, 0);
-  };
+  HeadlessShell shell([](HeadlessShell& loop) { loop.PressKey(VK_ESCAPE); });
   EXPECT_EQ(RunProgram(shell), 0);
   // The form is adopted with its status line already written, and maximized
   // by the close before its window goes.
-  EXPECT_EQ(shell.calls, (std::vector<std::string>{"Initialize", "AdoptMainForm SC=0 R=5", "Run", "Terminate",
-                                                   "DropMainForm", "RepaintDesktop"}));
-  EXPECT_TRUE(shell.errors.empty());
+  EXPECT_EQ(shell.log(), (Log{"Initialize", "AdoptMainForm SC=0 R=5", "Run", "WindowState wsMaximized", "Terminate",
+                              "DropMainForm", "RepaintDesktop"}));
+  EXPECT_TRUE(shell.errors().empty());
   EXPECT_EQ(Form1, nullptr) << "the form went with the application object";
   EXPECT_EQ(Application, nullptr);
 }
@@ -60,23 +35,37 @@ TEST(Program, RunsTheEntrysStepsInOrderAndEndsOnEsc) {
 TEST(Program, AFailedStartIsShownAndEndsWithStatusOne) {
   HeadlessScreen screen(12, 600, kSky);
   GameOnScreen session(screen);
-  RecordingShell shell;
+  HeadlessShell shell;
   EXPECT_EQ(RunProgram(shell), 1);
-  EXPECT_EQ(shell.calls, (std::vector<std::string>{"Initialize", "RepaintDesktop"})) << "no window, no loop";
-  EXPECT_EQ(shell.errors, std::vector<std::string>{"The screen is 12x600 pixels; deskdig needs at least 13x13."});
+  EXPECT_EQ(shell.log(), (Log{"Initialize", "RepaintDesktop"})) << "no window, no loop";
+  EXPECT_EQ(shell.errors(), Log{"The screen is 12x600 pixels; deskdig needs at least 13x13."});
   EXPECT_EQ(Form1, nullptr);
 }
 
 TEST(Program, ACloseThatOnCloseRefusesKeepsTheProgramRunning) {
   HeadlessScreen screen(64, 48, kSky);
   GameOnScreen session(screen);
-  RecordingShell shell;
-  shell.loop = [](TForm& form) {
-    form.OnClose = [](TObject*, TCloseAction& action) { action = TCloseAction::caNone; };
-    form.Close();
-  };
+  HeadlessShell shell([](HeadlessShell& loop) {
+    loop.form()->OnClose = [](TObject*, TCloseAction& action) { action = TCloseAction::caNone; };
+    loop.RequestClose();
+  });
   EXPECT_EQ(RunProgram(shell), 0);
-  EXPECT_EQ(std::count(shell.calls.begin(), shell.calls.end(), "Terminate"), 0);
+  EXPECT_EQ(std::count(shell.log().begin(), shell.log().end(), "Terminate"), 0);
+}
+
+TEST(Program, TheWindowShowsWhatHandlersChangeUntilTheLoopEnds) {
+  HeadlessScreen screen(64, 48, kSky);
+  GameOnScreen session(screen);
+  HeadlessShell shell([](HeadlessShell& loop) {
+    loop.ChooseMenuItem(*Form1->sucide1);
+    loop.PressKey(VK_ESCAPE);
+    loop.ChooseMenuItem(*Form1->sucide1);  // after the close: no loop runs it
+    loop.Tick();
+  });
+  EXPECT_EQ(RunProgram(shell), 0);
+  // The new life writes the status line and clears the end marker in the menu bar.
+  EXPECT_EQ(shell.log(), (Log{"Initialize", "AdoptMainForm SC=0 R=5", "Run", "Caption SC=0 R=4", "MenuItem ",
+                              "WindowState wsMaximized", "Terminate", "DropMainForm", "RepaintDesktop"}));
 }
 
 TEST(HandlerGuardTest, AFailingHandlerIsShownAndTheFlushStillRuns) {
