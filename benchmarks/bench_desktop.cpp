@@ -12,10 +12,10 @@ std::vector<DesktopBox> BenchDesktopBoxes(int width, int height) {
 }
 
 void PaintBenchDesktop(HeadlessScreen& screen) {
-  MemorySurface& pixels = screen.pixels();
-  pixels.fill(0, 0, pixels.width(), pixels.height(), testing::kSky);
-  for (const DesktopBox& b : BenchDesktopBoxes(pixels.width(), pixels.height())) {
-    pixels.fill(b.box.x, b.box.y, b.box.w, b.box.h, b.colour);
+  const PixelSize size = screen.size();
+  screen.paint({0, 0, size.width, size.height}, testing::kSky);
+  for (const DesktopBox& b : BenchDesktopBoxes(size.width, size.height)) {
+    screen.paint({b.box.x, b.box.y, b.box.w, b.box.h}, b.colour);
   }
 }
 

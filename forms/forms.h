@@ -110,6 +110,8 @@ class TImage : public TComponent {
  public:
   TImage(int width, int height) : Width(width), Height(height) {}
   TCanvas* Canvas();
+  // Whether the canvas, and with it the bitmap, has been made (at the first use).
+  bool HasCanvas() const { return canvas_ != nullptr; }
 
   int Width;
   int Height;

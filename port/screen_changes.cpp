@@ -23,9 +23,9 @@ ScreenChanges::Tile& ScreenChanges::tileAt(int column, int row) {
   return *slot;
 }
 
-void ScreenChanges::send(ScreenBackend& backend, bool every) {
+void ScreenChanges::send(ScreenBackend& backend) {
   for (Tile* tile : pending_) {
-    sendTile(*tile, backend, every);
+    sendTile(*tile, backend);
     tile->touched.fill(0);
     tile->pending = false;
   }
@@ -36,7 +36,7 @@ void ScreenChanges::send(ScreenBackend& backend, bool every) {
   ++batch_;
 }
 
-void ScreenChanges::sendTile(Tile& tile, ScreenBackend& backend, bool every) {
+void ScreenChanges::sendTile(Tile& tile, ScreenBackend& backend) {
   // Which drawn pixels changed, a word a row; what is handed over is known
   // from here on.
   std::array<std::uint32_t, kTile> changed{};
@@ -45,7 +45,7 @@ void ScreenChanges::sendTile(Tile& tile, ScreenBackend& backend, bool every) {
     for (std::uint32_t bits = tile.touched[static_cast<std::size_t>(y)]; bits != 0; bits &= bits - 1) {
       const int x = std::countr_zero(bits);
       const auto i = static_cast<std::size_t>(y * kTile + x);
-      if (every || tile.drawn[i] != tile.shown[i]) changed[static_cast<std::size_t>(y)] |= std::uint32_t{1} << x;
+      if (tile.drawn[i] != tile.shown[i]) changed[static_cast<std::size_t>(y)] |= std::uint32_t{1} << x;
       tile.shown[i] = tile.drawn[i];
     }
     any |= changed[static_cast<std::size_t>(y)] != 0;
@@ -112,7 +112,7 @@ void ScreenChanges::putDrawn(const Tile& tile, const PixelRect& area, ScreenBack
     std::copy_n(tile.drawn.begin() + static_cast<std::ptrdiff_t>((area.y + y) * kTile + area.x), area.w,
                 buffer_.begin() + static_cast<std::ptrdiff_t>(y) * area.w);
   }
-  backend.putScreen({tile.left + area.x, tile.top + area.y, area.w, area.h}, buffer_.data());
+  backend.put({tile.left + area.x, tile.top + area.y, area.w, area.h}, buffer_.data());
 }
 
 void ScreenChanges::forget(const PixelRect& area) {

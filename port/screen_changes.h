@@ -48,9 +48,8 @@ class ScreenChanges {
   }
 
   // Hands the back end every pixel of this batch whose value differs from what
-  // it was handed before, and starts the next batch. With `every`, every pixel
-  // this batch drew, exactly as if everything had been forgotten before it.
-  void send(ScreenBackend& backend, bool every);
+  // it was handed before, and starts the next batch.
+  void send(ScreenBackend& backend);
 
   // The screen in `area` may no longer show what was handed over.
   void forget(const PixelRect& area);
@@ -87,7 +86,7 @@ class ScreenChanges {
     return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(row)) << 32) | static_cast<std::uint32_t>(column);
   }
   Tile& tileAt(int column, int row);
-  void sendTile(Tile& tile, ScreenBackend& backend, bool every);
+  void sendTile(Tile& tile, ScreenBackend& backend);
   // Hands over `area` of a tile (tile coordinates), every pixel of it drawn in this batch.
   void putDrawn(const Tile& tile, const PixelRect& area, ScreenBackend& backend);
 

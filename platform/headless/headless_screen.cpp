@@ -1,77 +1,61 @@
 #include "platform/headless/headless_screen.h"
 
 #include <algorithm>
-#include <vector>
+#include <utility>
 
 namespace deskdig {
-
-MemorySurface::MemorySurface(int width, int height, Pixel fill)
-    : Surface(width, height), pixels_(static_cast<std::size_t>(width) * height, fill) {}
-
-void MemorySurface::fill(int x, int y, int w, int h, Pixel p) {
-  const int x0 = std::max(x, 0), x1 = std::min(x + w, width());
-  const int y0 = std::max(y, 0), y1 = std::min(y + h, height());
-  for (int row = y0; row < y1; ++row) std::fill_n(pixels_.begin() + index(x0, row), std::max(0, x1 - x0), p);
-}
-
 namespace {
-// Never an opaque value: those have no bits above 0x00ffffff.
-constexpr Pixel kSeeThrough = kRestored;
+
+class PictureCopy final : public ScreenPicture {
+ public:
+  PictureCopy(std::vector<Pixel> pixels, int width) : pixels_(std::move(pixels)), width_(width) {}
+  void read(const PixelRect& area, Pixel* out, std::size_t stride) override {
+    for (int y = 0; y < area.h; ++y) {
+      std::copy_n(&pixels_[static_cast<std::size_t>((area.y + y) * width_ + area.x)], area.w, out + y * stride);
+    }
+  }
+
+ private:
+  std::vector<Pixel> pixels_;
+  int width_;
+};
+
 }  // namespace
 
-HeadlessScreen::HeadlessScreen(int width, int height, Pixel fill, DrawingPlace place) : screen_(width, height, fill) {
-  if (place == DrawingPlace::Overlay) overlay_ = std::make_unique<MemorySurface>(width, height, kSeeThrough);
+HeadlessScreen::HeadlessScreen(int width, int height, Pixel fill, Drawing drawing)
+    : size_{width, height}, desktop_(static_cast<std::size_t>(width) * height, fill) {
+  if (drawing == Drawing::InAnOverlay) overlay_.assign(desktop_.size(), kSeeThrough);
 }
 
-Pixel HeadlessScreen::shown(int x, int y) const {
-  if (overlay_ != nullptr && overlay_->at(x, y) != kSeeThrough) return overlay_->at(x, y);
-  return screen_.at(x, y);
-}
-
-std::vector<Pixel> HeadlessScreen::shownPixels() const {
-  std::vector<Pixel> picture;
-  picture.reserve(screen_.pixels().size());
-  for (int y = 0; y < screen_.height(); ++y) {
-    for (int x = 0; x < screen_.width(); ++x) picture.push_back(shown(x, y));
+void HeadlessScreen::paint(const PixelRect& area, Pixel value, bool seen) {
+  for (int y = std::max(area.y, 0); y < std::min(area.y + area.h, size_.height); ++y) {
+    for (int x = std::max(area.x, 0); x < std::min(area.x + area.w, size_.width); ++x) desktop_[index(x, y)] = value;
   }
-  return picture;
+  // Drawn on the desktop, the game's pixels there are gone; an overlay keeps them.
+  if (seen && overlay_.empty()) drawnByOthers_.push_back(area);
 }
 
-std::unique_ptr<Surface> HeadlessScreen::createSurface(int width, int height) {
-  // Black, as a fresh compatible bitmap is; the image controls paint it white.
-  return std::make_unique<MemorySurface>(width, height, 0);
+Pixel HeadlessScreen::at(int x, int y) const {
+  return overlay_.empty() || overlay_[index(x, y)] == kSeeThrough ? desktop_[index(x, y)] : overlay_[index(x, y)];
 }
 
-void HeadlessScreen::copy(Surface& dst, int x, int y, int w, int h, Surface& src, int sx, int sy) {
-  auto& to = static_cast<MemorySurface&>(dst);
-  auto& from = static_cast<MemorySurface&>(src);
-  // Rows go through a buffer so that a copy within one surface may overlap itself.
-  std::vector<Pixel> row(static_cast<std::size_t>(w));
-  const bool upward = &to == &from && y > sy;
-  for (int i = 0; i < h; ++i) {
-    const int r = upward ? h - 1 - i : i;
-    for (int c = 0; c < w; ++c) row[c] = read(from, sx + c, sy + r);
-    for (int c = 0; c < w; ++c) to.set(x + c, y + r, row[c]);
-  }
+std::vector<Pixel> HeadlessScreen::pixels() const {
+  std::vector<Pixel> shown(desktop_.size());
+  for (std::size_t i = 0; i < shown.size(); ++i) shown[i] = at(static_cast<int>(i % width()), static_cast<int>(i / width()));
+  return shown;
 }
 
-void HeadlessScreen::fillWhite(Surface& dst, int x, int y, int w, int h) {
-  static_cast<MemorySurface&>(dst).fill(x, y, w, h, kWhite);
-}
+std::unique_ptr<ScreenPicture> HeadlessScreen::capture() { return std::make_unique<PictureCopy>(pixels(), width()); }
 
-Pixel HeadlessScreen::pixel(Surface& surface, int x, int y) { return read(static_cast<MemorySurface&>(surface), x, y); }
-
-void HeadlessScreen::putScreen(const PixelRect& area, const Pixel* pixels) {
-  for (int row = 0; row < area.h; ++row) {
-    for (int column = 0; column < area.w; ++column) {
-      const Pixel value = *pixels++;
-      if (overlay_ == nullptr) {
-        screen_.set(area.x + column, area.y + row, value & ~kRestored);
-      } else {
-        overlay_->set(area.x + column, area.y + row, (value & kRestored) != 0 ? kSeeThrough : value);
-      }
+void HeadlessScreen::put(const PixelRect& area, const Pixel* pixels) {
+  for (int y = area.y; y < area.y + area.h; ++y) {
+    for (int x = area.x; x < area.x + area.w; ++x, ++pixels) {
+      if (!overlay_.empty()) overlay_[index(x, y)] = (*pixels & kRestored) != 0 ? kSeeThrough : *pixels;
+      if (overlay_.empty()) desktop_[index(x, y)] = *pixels & ~kRestored;
     }
   }
 }
+
+std::vector<PixelRect> HeadlessScreen::drawnByOthers() { return std::exchange(drawnByOthers_, {}); }
 
 }  // namespace deskdig

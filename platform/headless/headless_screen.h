@@ -1,67 +1,41 @@
-// Headless back end: a screen held in memory, for tests, benchmarks and long runs.
-//
-// Implemented: [x] screen of any size and picture  [x] off-screen bitmaps
-//              [x] exact pixel reads  [x] overlapping copies
-//              [x] the screen's pixels put as the layer hands them over, on the
-//                  desktop itself or in an overlay above it (kRestored see-through)
-// Keys come from the layer's key table (deskdig::SetKeyHeld), which tests set.
+// Headless back end: the screen is a picture in memory that tests paint and read.
+// The template for a new screen back end: [x] size  [x] capture, a copy of the
+// picture  [x] put, on the desktop itself (a restore paints the captured colour)
+// or in an overlay above it (a restore is see-through)  [x] drawnByOthers, where
+// paint() painted  [x] endBatch, nothing to send.
 #pragma once
 
-#include <memory>
 #include <vector>
 
 #include "port/screen_backend.h"
 
 namespace deskdig {
 
-class MemorySurface : public Surface {
- public:
-  MemorySurface(int width, int height, Pixel fill = 0);
-
-  Pixel at(int x, int y) const { return pixels_[index(x, y)]; }
-  void set(int x, int y, Pixel p) { pixels_[index(x, y)] = p; }
-  // Clipped to the surface.
-  void fill(int x, int y, int w, int h, Pixel p);
-  const std::vector<Pixel>& pixels() const { return pixels_; }
-
- private:
-  std::size_t index(int x, int y) const { return static_cast<std::size_t>(y) * width() + x; }
-  std::vector<Pixel> pixels_;
-};
-
-// Where the game's drawing goes: onto the desktop, as on an X11 root window, or
-// into an overlay above it, as under a compositor or on Wayland.
-enum class DrawingPlace { Desktop, Overlay };
-
 class HeadlessScreen : public ScreenBackend {
  public:
-  HeadlessScreen(int width, int height, Pixel fill = 0, DrawingPlace place = DrawingPlace::Desktop);
+  enum class Drawing { OnTheDesktop, InAnOverlay };
+  HeadlessScreen(int width, int height, Pixel fill = 0, Drawing drawing = Drawing::OnTheDesktop);
 
-  // The desktop: what other programs paint (tests, before the game starts and
-  // after). Drawing on the desktop, the game's pixels land here too.
-  MemorySurface& pixels() { return screen_; }
+  int width() const { return size_.width; }
+  // Another program paints the desktop; `seen`: the back end notices.
+  void paint(const PixelRect& area, Pixel value, bool seen = true);
   // What the user sees: the overlay where it is opaque, else the desktop.
-  Pixel shown(int x, int y) const;
-  std::vector<Pixel> shownPixels() const;
+  Pixel at(int x, int y) const;
+  std::vector<Pixel> pixels() const;
 
-  Surface& screen() override { return screen_; }
-  std::unique_ptr<Surface> createSurface(int width, int height) override;
-  // Reads of the screen see what the user sees, as a capture by the real back
-  // ends does (an X11 compositor's picture includes the overlay).
-  void copy(Surface& dst, int x, int y, int w, int h, Surface& src, int sx, int sy) override;
-  void fillWhite(Surface& dst, int x, int y, int w, int h) override;
-  Pixel pixel(Surface& surface, int x, int y) override;
-  // On the desktop a restore paints the captured colour; in the overlay it is
-  // see-through, so the desktop as it is now shows.
-  void putScreen(const PixelRect& area, const Pixel* pixels) override;
+  PixelSize size() const override { return size_; }
+  std::unique_ptr<ScreenPicture> capture() override;
+  void put(const PixelRect& area, const Pixel* pixels) override;
+  std::vector<PixelRect> drawnByOthers() override;
+  void endBatch() override {}
 
  private:
-  Pixel read(const MemorySurface& surface, int x, int y) const {
-    return &surface == &screen_ ? shown(x, y) : surface.at(x, y);
-  }
+  static constexpr Pixel kSeeThrough = kRestored;  // in the overlay; never a colour
+  std::size_t index(int x, int y) const { return static_cast<std::size_t>(y) * size_.width + x; }
 
-  MemorySurface screen_;
-  std::unique_ptr<MemorySurface> overlay_;  // drawing in an overlay only; kSeeThrough where nothing shows
+  PixelSize size_;
+  std::vector<Pixel> desktop_, overlay_;  // overlay_ empty: drawing on the desktop
+  std::vector<PixelRect> drawnByOthers_;
 };
 
 }  // namespace deskdig

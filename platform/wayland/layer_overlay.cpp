@@ -24,11 +24,6 @@ std::uint32_t ToArgb(std::uint32_t value) {
   return 0xFF000000u | ((value & 0xFFu) << 16) | (value & 0xFF00u) | ((value >> 16) & 0xFFu);
 }
 
-Pixel FromArgb(std::uint32_t value) {
-  if ((value >> 24) == 0) return kRestored;
-  return ((value >> 16) & 0xFFu) | (value & 0xFF00u) | ((value & 0xFFu) << 16);
-}
-
 }  // namespace
 
 LayerOverlay::LayerOverlay(WaylandConnection& connection) : connection_(connection) {
@@ -172,19 +167,6 @@ bool LayerOverlay::commit() {
   wl_surface_commit(surface_);
   sizeChanged_ = false;
   return true;
-}
-
-// Reading brings the page into memory; the game reads the screen rarely (the
-// capture comes before any drawing).
-Pixel LayerOverlay::at(int x, int y) const {
-  for (auto drawing = waiting_.rbegin(); drawing != waiting_.rend(); ++drawing) {
-    const PixelRect& a = drawing->area;
-    if (x >= a.x && y >= a.y && x < a.x + a.w && y < a.y + a.h) {
-      const std::uint32_t value = drawing->pixels[static_cast<std::size_t>((y - a.y) * a.w + (x - a.x))];
-      return (value & kRestored) != 0 ? kRestored : value;
-    }
-  }
-  return FromArgb(slots_[current_].buffer->row(y)[x]);
 }
 
 }  // namespace deskdig

@@ -45,9 +45,6 @@ class LayerOverlay {
   // compositor has closed the overlay (its output went away).
   bool commit();
 
-  // What the overlay holds at (x, y): an opaque 0x00bbggrr, or kRestored.
-  Pixel at(int x, int y) const;
-
   // For measurements: the two buffers.
   const ShmBuffer& buffer(int index) const { return *slots_[static_cast<std::size_t>(index)].buffer; }
 

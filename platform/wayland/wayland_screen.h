@@ -1,16 +1,22 @@
 // Wayland back end: the screen is one output of a wlroots-style compositor,
 // read once at the start; the game draws in an overlay above every window.
 //
-// Implemented: [x] the output chosen first: the only one, or the first announced
-//              [x] the screen in physical pixels, turned as the output is
-//              [x] the capture read once through wlr-screencopy, before anything
-//                  of ours is on the screen (the overlay comes at the first drawing);
-//                  where the compositor offers none, through the reader the
-//                  entry hands in (the desktop portal, which needs Qt)
+// Implemented: [x] size: the output chosen first (the only one, or the first
+//                  announced), in physical pixels, turned as the output is
+//              [x] capture: the output read once, at construction, before
+//                  anything of ours is on the screen (the overlay comes at the
+//                  first put), through wlr-screencopy, or where the compositor
+//                  offers none through the reader the entry hands in (the
+//                  desktop portal, which needs Qt); handed to the port whole,
+//                  without a copy, the one time it asks
 //              [x] XRGB/ARGB/XBGR/ABGR screen reads, rows top or bottom first
-//              [x] drawing in a click-through wlr-layer-shell overlay: restored
-//                  pixels see-through, damage only where pixels changed, no
-//                  commit when nothing did, never waiting on the compositor
+//              [x] put: into a click-through wlr-layer-shell overlay, made at
+//                  the first put; restored pixels see-through
+//              [x] drawnByOthers: never anything (the overlay keeps what it
+//                  was given, above every window)
+//              [x] endBatch: at most one commit, damage only where pixels
+//                  changed, none when nothing did, never waiting on the
+//                  compositor; a lost connection thrown as WaylandConnectionLost
 //              [x] one clear line for a compositor it cannot use (no layer-shell:
 //                  GNOME Shell, weston; no screencopy) and for a lost connection
 // Not implemented: reading the screen again after the start (the game never
@@ -21,10 +27,9 @@
 #include <chrono>
 #include <functional>
 #include <memory>
-#include <unordered_set>
+#include <vector>
 
 #include "platform/wayland/capture_choice.h"
-#include "platform/wayland/pixel_surface.h"
 #include "platform/wayland/wayland_error.h"
 #include "port/screen_backend.h"
 
@@ -52,15 +57,15 @@ class WaylandScreen : public ScreenBackend {
   explicit WaylandScreen(const WaylandOptions& options = {});
   ~WaylandScreen() override;
 
-  Surface& screen() override { return *screen_; }
-  std::unique_ptr<Surface> createSurface(int width, int height) override;
-  void copy(Surface& dst, int x, int y, int w, int h, Surface& src, int sx, int sy) override;
-  void fillWhite(Surface& dst, int x, int y, int w, int h) override;
-  Pixel pixel(Surface& surface, int x, int y) override;
-  void putScreen(const PixelRect& area, const Pixel* pixels) override;
+  PixelSize size() const override { return size_; }
+  // The picture read at construction, handed over: a second call throws
+  // WaylandError. The picture holds its own pixels and may outlive the back end.
+  std::unique_ptr<ScreenPicture> capture() override;
+  void put(const PixelRect& area, const Pixel* pixels) override;
+  std::vector<PixelRect> drawnByOthers() override;
   // The overlay's commit, then the connection's queue sent and its events read
   // without waiting. Throws WaylandConnectionLost when the compositor is gone.
-  void flush() override;
+  void endBatch() override;
 
   // The game has ended: the overlay goes, and nothing of the game stays shown.
   void removeOverlay();
@@ -70,16 +75,9 @@ class WaylandScreen : public ScreenBackend {
   LayerOverlay* overlay() { return overlay_.get(); }
 
  private:
-  Pixel shown(int x, int y);
-
   std::unique_ptr<WaylandConnection> connection_;
-  std::unique_ptr<PixelSurface> screen_;  // what the screen showed at the start
-  // The bitmaps alive, shared with each so that it can leave the set even
-  // after the back end has gone.
-  std::shared_ptr<std::unordered_set<PixelSurface*>> alive_;
-  // The bitmap that took the screen's picture over (the world snapshot), where
-  // the screen's later reads come from; nullptr while the screen holds it.
-  PixelSurface* pictureHolder_ = nullptr;
+  PixelSize size_;
+  std::unique_ptr<ScreenPicture> picture_;  // until capture() hands it over
   std::unique_ptr<LayerOverlay> overlay_;
 };
 

@@ -6,6 +6,7 @@
 
 #include "platform/x11/pixel_format.h"
 #include "platform/x11/x_error_trap.h"
+#include "port/memory_bitmap.h"
 
 namespace deskdig {
 namespace {
@@ -14,7 +15,8 @@ namespace {
 // read needs one, and keeping tens of megabytes for the run buys nothing.
 constexpr std::size_t kKeptSegmentBytes = std::size_t{4} << 20;
 
-constexpr std::size_t kFirstSegmentBytes = std::size_t{TileGrid::kTile} * TileGrid::kTile * 4;
+// The port reads the captured screen one bitmap tile at a time.
+constexpr std::size_t kFirstSegmentBytes = std::size_t{MemoryBitmap::kTile} * MemoryBitmap::kTile * 4;
 
 }  // namespace
 

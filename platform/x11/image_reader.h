@@ -12,7 +12,6 @@
 #include <cstddef>
 #include <string>
 
-#include "platform/x11/tile_grid.h"
 #include "port/screen_backend.h"
 
 namespace deskdig {
@@ -25,6 +24,7 @@ class ImageReader {
   ImageReader(const ImageReader&) = delete;
   ImageReader& operator=(const ImageReader&) = delete;
 
+  Display* display() const { return display_; }
   bool usesShm() const { return shm_; }
 
   // Writes area.h rows of area.w pixels to `out`, `stride` pixels apart. On a

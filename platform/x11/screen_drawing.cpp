@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
+#include <utility>
 
 #include "platform/x11/x_error_trap.h"
 
@@ -118,7 +119,7 @@ void ScreenDrawing::leaveOverlay() {
   // What the compositor painted while it ran is no news; from now on the root's
   // damage is other programs' again.
   damage_->clear();
-  ForgetWholeScreen();
+  forgetWholeScreen();
   // Without a compositor the overlay shows black wherever it is transparent: it
   // goes at once, and the drawings are painted on the root over the windows
   // beneath, as if they had been drawn there all along.
@@ -183,22 +184,21 @@ void ScreenDrawing::endBatch() {
   const bool due = fullRedrawBatches_ > 0 && ++batchesSinceFullRedraw_ >= fullRedrawBatches_;
   if (!damage_->available() || due) {
     batchesSinceFullRedraw_ = 0;
-    ForgetWholeScreen();
+    forgetWholeScreen();
   }
 }
 
-void ScreenDrawing::catchUp() {
-  if (!watch_ && !overlay_ && !damage_->available()) return;  // nothing selected, nothing to read
-  std::vector<PixelRect> othersDrew;
+std::vector<PixelRect> ScreenDrawing::catchUp() {
+  // Nothing selected, nothing to read: only what endBatch() found.
+  if (!watch_ && !overlay_ && !damage_->available()) return std::exchange(drawnByOthers_, {});
   while (XEventsQueued(display_, QueuedAfterReading) > 0) {
     XEvent event;
     XNextEvent(display_, &event);
     // In the overlay the root's damage is the compositor's own painting.
-    if (damage_->handle(event, !inOverlay(), othersDrew)) continue;
+    if (damage_->handle(event, !inOverlay(), drawnByOthers_)) continue;
     if (watch_) watch_->handle(event);
     if (overlay_) overlay_->handle(event);
   }
-  for (const PixelRect& area : othersDrew) ForgetScreen(area);
   if (watch_ && watch_->compositorRuns() != compositorSeen_) {
     compositorSeen_ = watch_->compositorRuns();
     if (compositorSeen_) {
@@ -209,6 +209,7 @@ void ScreenDrawing::catchUp() {
   }
   if (overlay_ && overlay_->gone()) replaceOverlay();
   if (overlay_) overlay_->raiseIfDue();
+  return std::exchange(drawnByOthers_, {});
 }
 
 void ScreenDrawing::replaceOverlay() {

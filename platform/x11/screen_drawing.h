@@ -11,11 +11,13 @@
 // windows opened, moved or repainted since the launch show.
 //
 // On the root other programs draw too. Where they drew over the game's drawing
-// (RootDamage), the screen layer is told to hand those pixels over again; and
-// every `fullRedrawBatches` batches everything is drawn again, for the one case
+// (RootDamage), the screen may no longer show what was put there: catchUp()
+// hands those areas back, so the port puts those pixels again; and every
+// `fullRedrawBatches` batches the whole screen is handed back, for the one case
 // the damage cannot tell (another program drawing inside the game's own
 // rectangle in the instant before the game takes its drawing off the damage).
-// Without the DAMAGE extension everything is drawn again every batch.
+// Without the DAMAGE extension the whole screen is handed back every batch, and
+// so it is when the drawing moves from the overlay to the root.
 //
 // To follow a compositor that starts or stops during play, and to show it again
 // in a new overlay should another client destroy the overlay, what the game drew
@@ -31,7 +33,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-
 #include <vector>
 
 #include "platform/x11/compositor_watch.h"
@@ -60,10 +61,12 @@ class ScreenDrawing {
   void put(const PixelRect& area, const Pixel* pixels);
 
   // Before a batch is handed over: reads the events that have arrived, without
-  // waiting, switching places when a compositor started or stopped, keeping
-  // the overlay above other windows, and telling the screen layer where other
-  // programs drew over the game's drawing.
-  void catchUp();
+  // waiting, switching places when a compositor started or stopped and keeping
+  // the overlay above other windows. Returns, and forgets, where the screen may
+  // no longer show what was put there since the last call: where other programs
+  // drew over the game's drawing, and the whole screen when the drawing moved
+  // or a full redraw is due (found here or at an endBatch since).
+  std::vector<PixelRect> catchUp();
   // After a batch was handed over, before the caller flushes: takes the game's
   // own drawing off the root's damage, and now and then has everything drawn
   // again at the next batch. Sends nothing unless there is something to do.
@@ -71,7 +74,7 @@ class ScreenDrawing {
 
  private:
   void makeRecord();
-  void followDamage();
+  void forgetWholeScreen() { drawnByOthers_.push_back({0, 0, width_, height_}); }
   // Writes the pixels into `drawable` as an image of `visual`; with
   // `seeThrough`, restored pixels are written transparent.
   void writeImage(Drawable drawable, GC gc, Visual* visual, int depth, const PixelEncoder& encoder,
@@ -107,6 +110,7 @@ class ScreenDrawing {
   // game takes its snapshot.
   bool overlayDue_ = false;
   std::unique_ptr<RootDamage> damage_;  // followed while drawing on the root
+  std::vector<PixelRect> drawnByOthers_;  // until the next catchUp()
   std::vector<PixelRect> drawnOnRoot_;  // in this batch
   unsigned long firstRootRequest_ = 0, lastRootRequest_ = 0;  // of that drawing
   int fullRedrawBatches_;  // 0: never

@@ -3,11 +3,8 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <unordered_set>
 
 #include "platform/common/end_with_line.h"
 #include "platform/x11/desktop_repaint.h"
@@ -15,64 +12,16 @@
 #include "platform/x11/lost_connection.h"
 #include "platform/x11/pixel_format.h"
 #include "platform/x11/quiet_stderr.h"
+#include "platform/x11/screen_capture.h"
 #include "platform/x11/screen_drawing.h"
-#include "platform/x11/tile_grid.h"
 #include "platform/x11/x_error_trap.h"
-#include "port/winapi.h"
 
 namespace deskdig {
 namespace {
 
-class RootSurface final : public Surface {
- public:
-  using Surface::Surface;
-};
-
 struct DisplayCloser {
   void operator()(Display* display) const { XCloseDisplay(display); }
 };
-
-// An off-screen bitmap: a server pixmap of the root's depth, and the client-side
-// copy of its pixels that every read is answered from.
-class PixmapSurface final : public Surface {
- public:
-  PixmapSurface(Display* display, std::unordered_set<PixmapSurface*>& alive, Pixmap id, int width, int height)
-      : Surface(width, height),
-        pixmap(id),
-        // Not cleared: every pixel is written (a fill, a copy or a read from the
-        // server) before it is known, and clearing a screen-sized copy is slow.
-        pixels(std::make_unique_for_overwrite<Pixel[]>(static_cast<std::size_t>(width) * height)),
-        tiles(width, height),
-        display_(display),
-        alive_(&alive) {
-    alive.insert(this);
-  }
-  ~PixmapSurface() override {
-    if (display_ == nullptr) return;  // the back end went first and freed the pixmap
-    alive_->erase(this);
-    release();
-  }
-  // The back end is closing its display; the pixmap dies with it.
-  void release() {
-    XFreePixmap(display_, pixmap);
-    display_ = nullptr;
-  }
-
-  Pixel* at(int x, int y) { return pixels.get() + static_cast<std::size_t>(y) * width() + x; }
-
-  const Pixmap pixmap;
-  std::unique_ptr<Pixel[]> pixels;
-  TileGrid tiles;
-
- private:
-  Display* display_;
-  std::unordered_set<PixmapSurface*>* alive_;
-};
-
-PixmapSurface& AsPixmap(Surface& surface) { return static_cast<PixmapSurface&>(surface); }
-
-// White fills of at least this many pixels go to the server only.
-constexpr long kServerOnlyFillPixels = 1 << 16;
 
 }  // namespace
 
@@ -86,13 +35,13 @@ struct X11Screen::Impl {
   Drawable readFrom = 0;  // the root, or the tests' stand-in for it
   Visual* visual = nullptr;
   int depth = 0;
+  PixelSize size;
   GC gc = nullptr;
-  Pixel white = 0;  // the white pixel as a 0x00bbggrr value
-  std::unique_ptr<ImageReader> reader;
-  std::unique_ptr<RootSurface> screen;
+  // Shared with the captured pictures, which hold it weakly: they read through
+  // it while the connection is open.
+  std::shared_ptr<ImageReader> reader;
   std::unique_ptr<ScreenDrawing> drawing;
   bool lazy = true;
-  std::unordered_set<PixmapSurface*> surfaces;  // alive, so they can be let go first
 
   Display* dpy() const { return display.get(); }
   [[noreturn]] void refuse(const std::string& why) const { throw X11ScreenError(why); }
@@ -101,7 +50,6 @@ struct X11Screen::Impl {
   void checkVisual();
   void checkScreenReadable();
   DrawingPolicy chosenPolicy(ScreenDrawingChoice choice) const;
-  void ensureKnown(PixmapSurface& surface, const PixelRect& area);
   // The window shell's connection failed while this one works: `what` is said
   // in one line, the desktop repainted if asked, and the program ends with 1.
   [[noreturn]] void endForTheWindow(const std::string& what, bool repaint);
@@ -109,8 +57,7 @@ struct X11Screen::Impl {
 
 X11Screen::Impl::~Impl() {
   drawing.reset();
-  for (PixmapSurface* surface : surfaces) surface->release();
-  reader.reset();
+  reader.reset();  // pictures still held by the port find the connection closed
   if (gc != nullptr) XFreeGC(dpy(), gc);
   display.reset();
   lostConnection.reset();
@@ -132,7 +79,7 @@ void X11Screen::Impl::open(const X11Options& options) {
   readFrom = options.readDrawableForTests != 0 ? options.readDrawableForTests : root;
   visual = DefaultVisual(dpy(), number);
   depth = DefaultDepth(dpy(), number);
-  screen = std::make_unique<RootSurface>(DisplayWidth(dpy(), number), DisplayHeight(dpy(), number));
+  size = {DisplayWidth(dpy(), number), DisplayHeight(dpy(), number)};
   lazy = options.lazyReads;
 }
 
@@ -155,10 +102,11 @@ void X11Screen::Impl::checkVisual() {
   }
   if (formats != nullptr) XFree(formats);
   try {
+    // Every read of the capture is decoded in this layout: refused now, not
+    // halfway through the game start.
     const PixelConverter converter(PixelLayout{bitsPerPixel, false, static_cast<std::uint32_t>(visual->red_mask),
                                                static_cast<std::uint32_t>(visual->green_mask),
                                                static_cast<std::uint32_t>(visual->blue_mask)});
-    white = converter.convert(static_cast<std::uint32_t>(WhitePixel(dpy(), DefaultScreen(dpy()))));
   } catch (const std::invalid_argument& e) {
     refuse("cannot use X display " + name + ": " + e.what());
   }
@@ -196,17 +144,6 @@ DrawingPolicy X11Screen::Impl::chosenPolicy(ScreenDrawingChoice choice) const {
   refuse("DESKDIG_DRAW is '" + value + "'; it may be 'root' or 'overlay', or unset to follow the compositor");
 }
 
-void X11Screen::Impl::ensureKnown(PixmapSurface& surface, const PixelRect& area) {
-  const PixelRect fetch = surface.tiles.unknownBounds(area);
-  if (fetch.empty()) return;
-  std::string error;
-  if (!reader->read(surface.pixmap, fetch, surface.at(fetch.x, fetch.y), static_cast<std::size_t>(surface.width()),
-                    error)) {
-    refuse("cannot read back an off-screen bitmap from X display " + name + ": " + error);
-  }
-  surface.tiles.learnCovered(fetch);
-}
-
 X11Screen::X11Screen(const X11Options& options) : impl_(std::make_unique<Impl>()) {
   impl_->open(options);
   const DrawingPolicy policy = impl_->chosenPolicy(options.drawing);
@@ -214,11 +151,10 @@ X11Screen::X11Screen(const X11Options& options) : impl_(std::make_unique<Impl>()
   impl_->checkScreenReadable();
   Display* dpy = impl_->dpy();
   XGCValues values{};
-  values.subwindow_mode = IncludeInferiors;  // draw over every window, read through them
-  values.graphics_exposures = False;         // no NoExpose event after every copy
-  values.foreground = WhitePixel(dpy, DefaultScreen(dpy));  // the only colour ever filled
-  impl_->gc = XCreateGC(dpy, impl_->root, GCSubwindowMode | GCGraphicsExposures | GCForeground, &values);
-  impl_->reader = std::make_unique<ImageReader>(dpy, impl_->visual, impl_->depth, options.useShm);
+  values.subwindow_mode = IncludeInferiors;  // draw over every window, capture through them
+  values.graphics_exposures = False;         // no NoExpose event after the capture's copy
+  impl_->gc = XCreateGC(dpy, impl_->root, GCSubwindowMode | GCGraphicsExposures, &values);
+  impl_->reader = std::make_shared<ImageReader>(dpy, impl_->visual, impl_->depth, options.useShm);
   try {
     impl_->drawing =
         std::make_unique<ScreenDrawing>(dpy, DefaultScreen(dpy), impl_->gc, policy, options.fullRedrawBatches);
@@ -229,89 +165,18 @@ X11Screen::X11Screen(const X11Options& options) : impl_(std::make_unique<Impl>()
 
 X11Screen::~X11Screen() = default;
 
-Surface& X11Screen::screen() { return *impl_->screen; }
+PixelSize X11Screen::size() const { return impl_->size; }
 
-std::unique_ptr<Surface> X11Screen::createSurface(int width, int height) {
-  Display* dpy = impl_->dpy();
-  Pixmap pixmap = 0;
-  {
-    // Checked once here rather than failing later in some drawing request.
-    XErrorTrap trap(dpy);
-    pixmap = XCreatePixmap(dpy, impl_->root, static_cast<unsigned>(width), static_cast<unsigned>(height),
-                           static_cast<unsigned>(impl_->depth));
-    XSync(dpy, False);
-    if (trap.failed()) {
-      impl_->refuse("cannot make a " + std::to_string(width) + "x" + std::to_string(height) +
-                    " bitmap on X display " + impl_->name + ": " + trap.errorName());
-    }
-  }
-  return std::make_unique<PixmapSurface>(dpy, impl_->surfaces, pixmap, width, height);
+std::unique_ptr<ScreenPicture> X11Screen::capture() {
+  const Impl& im = *impl_;
+  return CaptureScreen(im.reader, {im.readFrom, im.gc, im.size, im.depth, im.name}, im.lazy);
 }
 
-void X11Screen::copy(Surface& dst, int x, int y, int w, int h, Surface& src, int sx, int sy) {
-  Impl& im = *impl_;
-  const bool fromScreen = &src == im.screen.get();
-  const PixelRect from{sx, sy, w, h}, to{x, y, w, h};
-  // A copy between bitmaps is mirrored in the client copy, so its source must be
-  // known first, and read before the copy changes it (it may be the destination).
-  if (!fromScreen) im.ensureKnown(AsPixmap(src), from);
+std::vector<PixelRect> X11Screen::drawnByOthers() { return impl_->drawing->catchUp(); }
 
-  const Drawable source = fromScreen ? im.readFrom : AsPixmap(src).pixmap;
-  XCopyArea(im.dpy(), source, AsPixmap(dst).pixmap, im.gc, sx, sy, static_cast<unsigned>(w), static_cast<unsigned>(h),
-            x, y);
+void X11Screen::put(const PixelRect& area, const Pixel* pixels) { impl_->drawing->put(area, pixels); }
 
-  PixmapSurface& out = AsPixmap(dst);
-  if (fromScreen) {
-    // Only the server knows what the screen showed.
-    out.tiles.forget(to);
-    if (!im.lazy) im.ensureKnown(out, to);
-    return;
-  }
-  PixmapSurface& in = AsPixmap(src);
-  // Rows in the order that never overwrites a source row before it is read; within
-  // a row memmove copes with the overlap.
-  const bool upward = &in == &out && y > sy;
-  for (int i = 0; i < h; ++i) {
-    const int r = upward ? h - 1 - i : i;
-    std::memmove(out.at(x, y + r), in.at(sx, sy + r), static_cast<std::size_t>(w) * sizeof(Pixel));
-  }
-  out.tiles.learnCovered(to);
-}
-
-void X11Screen::fillWhite(Surface& dst, int x, int y, int w, int h) {
-  Impl& im = *impl_;
-  PixmapSurface& out = AsPixmap(dst);
-  XFillRectangle(im.dpy(), out.pixmap, im.gc, x, y, static_cast<unsigned>(w), static_cast<unsigned>(h));
-  if (static_cast<long>(w) * h >= kServerOnlyFillPixels) {
-    // A new world snapshot is made white and at once overwritten by the
-    // capture: filling its client copy too would cost the launch time and
-    // memory for nothing. The server has the white, should anyone read it.
-    out.tiles.forget({x, y, w, h});
-    return;
-  }
-  for (int r = 0; r < h; ++r) std::fill_n(out.at(x, y + r), w, im.white);
-  out.tiles.learnCovered({x, y, w, h});
-}
-
-void X11Screen::putScreen(const PixelRect& area, const Pixel* pixels) { impl_->drawing->put(area, pixels); }
-
-Pixel X11Screen::pixel(Surface& surface, int x, int y) {
-  Impl& im = *impl_;
-  if (&surface == im.screen.get()) {
-    // The game never reads the live screen; one pixel straight from the server.
-    Pixel value = CLR_INVALID;
-    std::string error;
-    im.reader->read(im.readFrom, {x, y, 1, 1}, &value, 1, error);
-    return value;
-  }
-  PixmapSurface& bitmap = AsPixmap(surface);
-  if (!bitmap.tiles.known(x, y)) im.ensureKnown(bitmap, {x, y, 1, 1});
-  return *bitmap.at(x, y);
-}
-
-void X11Screen::catchUp() { impl_->drawing->catchUp(); }
-
-void X11Screen::flush() {
+void X11Screen::endBatch() {
   impl_->drawing->endBatch();
   XFlush(impl_->dpy());
 }
@@ -347,9 +212,5 @@ void X11Screen::Impl::endForTheWindow(const std::string& what, bool repaint) {
 }
 
 bool X11Screen::readsThroughShm() const { return impl_->reader->usesShm(); }
-
-void X11Screen::forgetClientCopyForTests(Surface& bitmap) {
-  AsPixmap(bitmap).tiles.forget({0, 0, bitmap.width(), bitmap.height()});
-}
 
 }  // namespace deskdig

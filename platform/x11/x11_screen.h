@@ -1,26 +1,33 @@
-// X11 back end: the screen is the root window; off-screen bitmaps are server
-// pixmaps with an exact client-side copy of their pixels.
+// X11 back end: the screen is the root window, or an overlay window under a
+// compositor. The bitmaps are the port's, in memory: the server holds nothing of
+// the game's but the captured screen and what is shown.
 //
-// Implemented: [x] drawing over every window (root, IncludeInferiors GC)
-//              [x] client-side copies, so pixel reads never wait on the server
-//              [x] captures read back lazily, one 64x64 tile at its first use
-//              [x] MIT-SHM reads of the snapshot where offered, XGetImage otherwise
+// Implemented: [x] size: the root window's
+//              [x] capture: one copy of the root, through every window, into a
+//                  pixmap, read back lazily, one tile at its first need
+//                  (screen_capture.h)
+//              [x] MIT-SHM reads of the capture where offered, XGetImage otherwise
 //              [x] any TrueColor format (bytes per line, byte order, masks honoured)
 //              [x] a root that cannot be read is refused with one clear line
-//              [x] on the root, other programs' drawing followed with DAMAGE, so a
-//                  frame that changes nothing sends nothing (root_damage.h)
-//              [x] under a compositor, drawing in a click-through overlay window,
+//              [x] put: images drawn over every window (root, IncludeInferiors GC),
+//                  or under a compositor in a click-through overlay window,
 //                  following a compositor that starts or stops (screen_drawing.h)
+//              [x] drawnByOthers: on the root, other programs' drawing followed
+//                  with DAMAGE (root_damage.h), the whole screen now and then, and
+//                  every batch without DAMAGE; the whole screen when the drawing
+//                  leaves the overlay
+//              [x] endBatch: the game's own drawing taken off the damage, one
+//                  XFlush; no round trip in steady play
 //              [x] a lost connection told in one line, exit 1 (lost_connection.h)
 //              [x] the desktop repainted at the end (desktop_repaint.h)
-// Not implemented: reading the screen again after the capture (the game never
-// does); Wayland (XWayland refuses the read, and the back end says so).
+// Not implemented: Wayland (XWayland refuses the read, and the back end says so).
 // No Xlib header here: the window shell includes this next to Qt.
 #pragma once
 
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "port/screen_backend.h"
 
@@ -49,8 +56,8 @@ struct X11Options {
   // refused read (BadMatch, as under XWayland) can be provoked on any server.
   unsigned long readDrawableForTests = 0;
   bool useShm = true;
-  // How a captured area reaches the client-side copy: tile by tile at its first
-  // read (a full-screen capture then costs no read at all), or all of it at once
+  // How the capture is read back: tile by tile at the port's first need of each
+  // (a full-screen capture then costs no read at all), or all of it at once
   // during the capture. Pixel values are the same either way.
   bool lazyReads = true;
   ScreenDrawingChoice drawing = ScreenDrawingChoice::FromEnvironment;
@@ -65,18 +72,15 @@ class X11Screen : public ScreenBackend {
   explicit X11Screen(const X11Options& options = {});  // throws X11ScreenError
   ~X11Screen() override;
 
-  Surface& screen() override;
-  std::unique_ptr<Surface> createSurface(int width, int height) override;
-  void copy(Surface& dst, int x, int y, int w, int h, Surface& src, int sx, int sy) override;
-  void fillWhite(Surface& dst, int x, int y, int w, int h) override;
-  Pixel pixel(Surface& surface, int x, int y) override;
+  PixelSize size() const override;
+  // Freezes the screen as it shows now (screen_capture.h). Throws X11ScreenError.
+  std::unique_ptr<ScreenPicture> capture() override;
   // Follows a compositor that started or stopped, and other programs' drawing
-  // on the root, since the last batch.
-  void catchUp() override;
-  void putScreen(const PixelRect& area, const Pixel* pixels) override;
-  // Sends what was drawn; the screen layer calls it at the end of each batch
-  // (FlushScreen).
-  void flush() override;
+  // on the root, since the last batch; the port calls it before each batch.
+  std::vector<PixelRect> drawnByOthers() override;
+  void put(const PixelRect& area, const Pixel* pixels) override;
+  // Sends what was drawn; the port calls it at the end of each batch.
+  void endBatch() override;
   // Has every window on the screen repaint itself, at the end of the game.
   void repaintDesktop();
   // The process's handling of a lost X connection (lost_connection.h).
@@ -98,8 +102,6 @@ class X11Screen : public ScreenBackend {
   std::string displayName() const;
   // Whether reads come through MIT-SHM (asked for, offered and attachable).
   bool readsThroughShm() const;
-  // Tests only: the bitmap's next reads come from its pixmap on the server.
-  void forgetClientCopyForTests(Surface& bitmap);
 
  private:
   struct Impl;

@@ -119,10 +119,10 @@ TEST(ForcedPlace, RootDrawingUnderACompositorIsWipedAndTheOverlayIsKept) {
   X11Screen inOverlay({.displayName = screen.display().c_str(), .drawing = ScreenDrawingChoice::Overlay});
   const Box byRoot{10, 10, 20, 20}, byOverlay{150, 100, 20, 20};
   const std::vector<Pixel> white(20 * 20, kWhite);
-  onRoot.putScreen({byRoot.x, byRoot.y, byRoot.w, byRoot.h}, white.data());
-  inOverlay.putScreen({byOverlay.x, byOverlay.y, byOverlay.w, byOverlay.h}, white.data());
-  onRoot.flush();
-  inOverlay.flush();
+  onRoot.put({byRoot.x, byRoot.y, byRoot.w, byRoot.h}, white.data());
+  inOverlay.put({byOverlay.x, byOverlay.y, byOverlay.w, byOverlay.h}, white.data());
+  onRoot.endBatch();
+  inOverlay.endBatch();
   XSync(static_cast<Display*>(onRoot.display()), False);
   XSync(static_cast<Display*>(inOverlay.display()), False);
   screen.repaintEverything();
@@ -130,7 +130,8 @@ TEST(ForcedPlace, RootDrawingUnderACompositorIsWipedAndTheOverlayIsKept) {
       [&](int x, int y) { return byOverlay.contains(x, y) ? kWhite : ComposedDesktopColourAt(x, y); }));
 
   screen.stopCompositor();
-  inOverlay.flush();
+  inOverlay.drawnByOthers();  // the next batch's catch-up: the compositor has gone
+  inOverlay.endBatch();
   EXPECT_TRUE(inOverlay.drawsInOverlay());
   EXPECT_FALSE(onRoot.drawsInOverlay());
 }

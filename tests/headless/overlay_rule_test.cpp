@@ -15,27 +15,24 @@ namespace deskdig::testing {
 namespace {
 
 constexpr Pixel kWindow = 0x00123456u;  // a window another program opens after the launch
-constexpr DrawingPlace kBothPlaces[] = {DrawingPlace::Overlay, DrawingPlace::Desktop};
+constexpr HeadlessScreen::Drawing kBothPlaces[] = {HeadlessScreen::Drawing::InAnOverlay, HeadlessScreen::Drawing::OnTheDesktop};
 
-const char* Named(DrawingPlace place) { return place == DrawingPlace::Overlay ? "in an overlay" : "on the desktop"; }
+const char* Named(HeadlessScreen::Drawing place) { return place == HeadlessScreen::Drawing::InAnOverlay ? "in an overlay" : "on the desktop"; }
 
 // The dig scene on a screen the game draws on in the given place.
-std::unique_ptr<HeadlessScreen> SceneScreen(DrawingPlace place) {
+std::unique_ptr<HeadlessScreen> SceneScreen(HeadlessScreen::Drawing place) {
   return std::make_unique<HeadlessScreen>(kW, kH, kSky, place);
 }
 
 // Another program opens a window after the launch. Drawing on the desktop, the
 // back end learns of it (on X11 through DAMAGE) and the game's drawing there is
 // handed over again; an overlay stays above it without being told.
-void OpenWindow(HeadlessGame& g, DrawingPlace place, const Box& box) {
-  g.screen().fill(box.x, box.y, box.w, box.h, kWindow);
-  if (place == DrawingPlace::Desktop) ForgetScreen({box.x, box.y, box.w, box.h});
-}
+void OpenWindow(HeadlessGame& g, HeadlessScreen::Drawing, const Box& box) { g.paint(box.x, box.y, box.w, box.h, kWindow); }
 
 TEST(OverlayRule, WhereTheFigureStoodTheDesktopShowsAsItIsNowAndFigureAndGoalStayWhite) {
   constexpr int kGoalX = 80, kGoalY = 20;
   const Box window{56, 16, 40, kGroundTop - 16};  // over the figure and the goal
-  for (DrawingPlace place : kBothPlaces) {
+  for (HeadlessScreen::Drawing place : kBothPlaces) {
     HeadlessGame g(SceneScreen(place));
     PaintPatternedGround(g);
     const Picture launch = g.screen().pixels();
@@ -50,10 +47,10 @@ TEST(OverlayRule, WhereTheFigureStoodTheDesktopShowsAsItIsNowAndFigureAndGoalSta
 
     Picture expected = launch;
     FillRect(expected, kW, window.x, window.y, window.w, window.h, kWindow);
-    if (place == DrawingPlace::Desktop) RestoreBlock(expected, launch, kW, kPX, kPY, kFigureWidth, kFigureHeight);
+    if (place == HeadlessScreen::Drawing::OnTheDesktop) RestoreBlock(expected, launch, kW, kPX, kPY, kFigureWidth, kFigureHeight);
     StampGoal(expected, kW, kGoalX, kGoalY);
     StampFigure(expected, kW, kPX + 2, kPY, kFigureFrames[1]);
-    EXPECT_TRUE(SamePicture(g.shown(), expected, kW)) << Named(place);
+    EXPECT_TRUE(SamePicture(g.screen().pixels(), expected, kW)) << Named(place);
   }
 }
 
@@ -65,7 +62,7 @@ TEST(OverlayRule, AHoleStaysOpaqueWhereTheDebrisIsErasedOverIt) {
   constexpr int kSides[6] = {4, 3, 3, 2, 2, 1};  // a piece's side at its k-th drawing
   const Box window{40, 30, 40, 40};                // over the hole, the figure and the pieces' flight
   const Box hole{kLeftHoleX, kHoleY, 8, 8};
-  for (DrawingPlace place : kBothPlaces) {
+  for (HeadlessScreen::Drawing place : kBothPlaces) {
     HeadlessGame g(SceneScreen(place));
     PaintPatternedGround(g);
     const Picture launch = g.screen().pixels();
@@ -84,11 +81,11 @@ TEST(OverlayRule, AHoleStaysOpaqueWhereTheDebrisIsErasedOverIt) {
     // What a restore puts back: in an overlay the desktop as it is now, but the
     // whole square the hole wrote into the snapshot, corners too; on the
     // desktop, the snapshot.
-    Picture restored = place == DrawingPlace::Overlay ? desktop : launch;
+    Picture restored = place == HeadlessScreen::Drawing::InAnOverlay ? desktop : launch;
     FillRect(restored, kW, hole.x, hole.y, hole.w, hole.h, kSky);
-    Picture expected = place == DrawingPlace::Overlay ? desktop : launch;
+    Picture expected = place == HeadlessScreen::Drawing::InAnOverlay ? desktop : launch;
     StampRoundedHole(expected, kW, hole.x, hole.y, kSky);
-    if (place == DrawingPlace::Desktop) FillRect(expected, kW, window.x, window.y, window.w, window.h, kWindow);
+    if (place == HeadlessScreen::Drawing::OnTheDesktop) FillRect(expected, kW, window.x, window.y, window.w, window.h, kWindow);
     for (const DebrisThrow& t : throws) {
       for (int k = 1; k <= 6; ++k) {
         const int x = hole.x + 3 + k * t.dx, y = hole.y + 3 + k * t.dy + k * (k - 1) / 2;
@@ -96,7 +93,7 @@ TEST(OverlayRule, AHoleStaysOpaqueWhereTheDebrisIsErasedOverIt) {
       }
     }
     StampFigure(expected, kW, kPX, kPY, kFigureFrames[0]);
-    EXPECT_TRUE(SamePicture(g.shown(), expected, kW)) << Named(place);
+    EXPECT_TRUE(SamePicture(g.screen().pixels(), expected, kW)) << Named(place);
   }
 }
 
@@ -104,21 +101,21 @@ TEST(OverlayRule, AHoleStaysOpaqueWhereTheDebrisIsErasedOverIt) {
 // snapshot's writes tell it from the launch picture.
 TEST(OverlayRule, AHoleCarvedIntoOpenSpaceIsOpaqueBeforeAndAfterARestoreOverIt) {
   const Box window{10, 10, 30, 30};
-  HeadlessGame g(SceneScreen(DrawingPlace::Overlay));
+  HeadlessGame g(SceneScreen(HeadlessScreen::Drawing::InAnOverlay));
   PaintPatternedGround(g);
   const Picture launch = g.screen().pixels();
   TForm1& form = g.startWithFigureAt(kPX, kPY);  // never ticked: neither figure nor goal is drawn
   CarveHole(form, 20, 20);
-  OpenWindow(g, DrawingPlace::Overlay, window);
+  OpenWindow(g, HeadlessScreen::Drawing::InAnOverlay, window);
 
   Picture expected = launch;
   FillRect(expected, kW, window.x, window.y, window.w, window.h, kWindow);
   StampRoundedHole(expected, kW, 20, 20, kSky);
-  ASSERT_TRUE(SamePicture(g.shown(), expected, kW)) << "as carved";
+  ASSERT_TRUE(SamePicture(g.screen().pixels(), expected, kW)) << "as carved";
 
   RestoreFromWorld(form, 16, 16, 16, 16);
   FillRect(expected, kW, 20, 20, 8, 8, kSky);
-  EXPECT_TRUE(SamePicture(g.shown(), expected, kW)) << "restored over";
+  EXPECT_TRUE(SamePicture(g.screen().pixels(), expected, kW)) << "restored over";
 }
 
 }  // namespace

@@ -24,14 +24,21 @@ class RecordingScreen : public HeadlessScreen {
  public:
   RecordingScreen(int width, int height, Pixel fill = 0)
       : HeadlessScreen(width, height, fill), written(static_cast<std::size_t>(width) * height) {}
-  void putScreen(const PixelRect& area, const Pixel* pixels) override {
+  void put(const PixelRect& area, const Pixel* pixels) override {
     puts.push_back(area);
     handedPixels += area.w * area.h;
     for (int y = area.y; y < area.y + area.h; ++y) {
-      for (int x = area.x; x < area.x + area.w; ++x) written[static_cast<std::size_t>(y * screen().width() + x)] = true;
+      for (int x = area.x; x < area.x + area.w; ++x) written[static_cast<std::size_t>(y * width() + x)] = true;
     }
-    HeadlessScreen::putScreen(area, pixels);
+    HeadlessScreen::put(area, pixels);
   }
+  // With `everythingDrawnOver`, others drew over the whole screen before every batch.
+  std::vector<PixelRect> drawnByOthers() override {
+    std::vector<PixelRect> areas = HeadlessScreen::drawnByOthers();
+    if (everythingDrawnOver) areas.push_back({0, 0, width(), size().height});
+    return areas;
+  }
+  bool everythingDrawnOver = false;
   std::vector<PixelRect> puts;
   int handedPixels = 0;
   std::vector<bool> written;  // since the test last cleared it
@@ -82,11 +89,11 @@ TEST(ScreenChanges, EachBatchHandsOverOnlyWhatChanged) {
     RecordingScreen screen(64, 64);
     ScreenChanges changes;
     for (const Drawing& d : c.first) changes.draw(d.area, [&](int, int) { return d.value; });
-    changes.send(screen, false);
+    changes.send(screen);
     if (c.forgetBetween) changes.forget({0, 0, 64, 64});
     screen.puts.clear();
     for (const Drawing& d : c.second) changes.draw(d.area, [&](int, int) { return d.value; });
-    changes.send(screen, false);
+    changes.send(screen);
     EXPECT_EQ(screen.puts, c.expected) << c.name;
   }
 }
@@ -97,14 +104,14 @@ TEST(ScreenChanges, ThePictureKeepsOnlyWhereTheGameStillDraws) {
   // A figure walking across the whole screen, two pixels a batch.
   for (int x = 0; x + 6 <= 1920; x += 2) {
     changes.draw({x, 500, 6, 12}, [](int, int) { return kWhite; });
-    changes.send(screen, false);
+    changes.send(screen);
   }
   EXPECT_LE(changes.tileCount(), 8u) << "tiles the figure left long ago are dropped";
 }
 
 // How the layer sends a run's batches: only what changed; every drawing
-// (SendEveryDrawing); or only what changed, with the whole screen forgotten
-// before every batch, which hands over exactly what each batch drew.
+// (SendEveryDrawing); or only what changed, with the whole screen drawn over by
+// others before every batch, which hands over exactly what each batch drew.
 enum class Sending { Changes, EveryDrawing, ForgettingFirst };
 
 struct RunRecord {
@@ -129,6 +136,7 @@ RunRecord ScriptedRun(Sending sending, bool unreportedPaints = false) {
   g.paint(100, 40, 30, 40, 0x00C0C0C0);
   g.start();
   SendEveryDrawing(sending == Sending::EveryDrawing);
+  screen.everythingDrawnOver = sending == Sending::ForgettingFirst;
   std::srand(99);
   game.goalX = 60;
   game.goalY = 80;
@@ -142,14 +150,14 @@ RunRecord ScriptedRun(Sending sending, bool unreportedPaints = false) {
     if (tick % 500 == 499) g.form().reset1Click(nullptr);
     if (tick % 700 == 350) g.form().sucide1Click(nullptr);
     if (unreportedPaints && tick % 5 == 0) {
-      screen.pixels().fill(game.playerX - 4 + static_cast<int>(script() % 8), game.playerY - 4 + static_cast<int>(script() % 8),
-                           10, 16, kOtherProgram);
+      screen.paint({game.playerX - 4 + static_cast<int>(script() % 8), game.playerY - 4 + static_cast<int>(script() % 8),
+                    10, 16},
+                   kOtherProgram, /*seen=*/false);
     }
-    if (sending == Sending::ForgettingFirst) ForgetWholeScreen();
     std::fill(screen.written.begin(), screen.written.end(), false);
     screen.puts.clear();
     g.tick();
-    run.screens.push_back(screen.pixels().pixels());
+    run.screens.push_back(screen.pixels());
     run.written.push_back(screen.written);
     run.puts.push_back(screen.puts);
   }

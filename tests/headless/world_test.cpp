@@ -150,28 +150,15 @@ TEST(World, AHoleOverTheSamplePointChangesNeitherBackgroundNorBrush) {
   EXPECT_FALSE(IsOpen(form, 5, 12)) << "the window is not terrain";
 }
 
-// A back end that notes the size of every bitmap the game asks it for.
-class NotingScreen : public HeadlessScreen {
- public:
-  using HeadlessScreen::HeadlessScreen;
-  std::unique_ptr<Surface> createSurface(int width, int height) override {
-    made.emplace_back(width, height);
-    return HeadlessScreen::createSurface(width, height);
-  }
-  std::vector<std::pair<int, int>> made;
-};
-
 // The snapshot and the brush are made at the game start; the debris sheet, sized
 // to 256x4 then, only at the first dig, and white until its tiles are written.
 TEST(World, TheDebrisSheetIsMadeOnlyAtTheFirstDig) {
-  using Sizes = std::vector<std::pair<int, int>>;
-  auto noting = std::make_unique<NotingScreen>(40, 40, kSky);
-  const NotingScreen& screen = *noting;
-  HeadlessGame g(std::move(noting));
+  HeadlessGame g(40, 40);
   g.paint(0, 30, 40, 10, kGround);
   TForm1& form = g.start();
   ParkGoal();
-  EXPECT_EQ(screen.made, (Sizes{{40, 40}, {8, 8}}));
+  EXPECT_TRUE(form.Image1->HasCanvas() && form.Image3->HasCanvas());
+  EXPECT_FALSE(form.Image2->HasCanvas());
 
   game.playerX = 16;
   game.playerY = 18;
@@ -183,14 +170,14 @@ TEST(World, TheDebrisSheetIsMadeOnlyAtTheFirstDig) {
   g.tick(20);
   form.reset1Click(nullptr);
   ParkGoal();
-  EXPECT_EQ(screen.made, (Sizes{{40, 40}, {8, 8}})) << "nor after a new game";
+  EXPECT_FALSE(form.Image2->HasCanvas()) << "nor after a new game";
 
   game.playerX = 16;
   game.playerY = 18;
   g.hold('Z');
   g.tick();
   ASSERT_NE(game.debrisLife[0], 0) << "dug";
-  EXPECT_EQ(screen.made.back(), (std::pair{256, 4}));
+  EXPECT_TRUE(form.Image2->HasCanvas());
   EXPECT_EQ(form.Image2->Canvas()->Pixels(255, 3), kWhite) << "a tile no piece has written";
   EXPECT_EQ(form.Image2->Canvas()->Pixels(256, 0), CLR_INVALID);
   EXPECT_EQ(form.Image2->Canvas()->Pixels(0, 4), CLR_INVALID);

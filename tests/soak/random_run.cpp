@@ -159,7 +159,7 @@ RunResult Play(const Desktop& desktop, const std::vector<Input>& inputs, unsigne
   RunResult result;
   HeadlessScreen screen(desktop.width, desktop.height);
   for (int y = 0; y < desktop.height; ++y) {
-    for (int x = 0; x < desktop.width; ++x) screen.pixels().set(x, y, desktop.pixels[y * desktop.width + x]);
+    for (int x = 0; x < desktop.width; ++x) screen.paint({x, y, 1, 1}, desktop.pixels[y * desktop.width + x], false);
   }
   testing::GameOnScreen session(screen);
   TForm1* form = &session.start();
@@ -199,7 +199,7 @@ RunResult Play(const Desktop& desktop, const std::vector<Input>& inputs, unsigne
     result.failure = "at the end: " + why;
   }
   result.score = game.score;
-  result.fingerprint = Fingerprint(screen.pixels().pixels(), *form);
+  result.fingerprint = Fingerprint(screen.pixels(), *form);
   return result;
 }
 

@@ -30,25 +30,15 @@ class HeadlessGame {
   // On an in-memory screen of the test's own kind.
   explicit HeadlessGame(std::unique_ptr<HeadlessScreen> screen) : screen_(std::move(screen)), session_(*screen_) {}
 
-  // The desktop before start, or the live screen after, with everything the
-  // game drew so far handed over, as the shell does after each handler. On a
-  // screen drawn in an overlay, the desktop beneath it.
-  MemorySurface& screen() {
+  // The screen: the desktop before start, and what the user sees after, with
+  // everything the game drew so far handed over, as the shell does after each
+  // handler.
+  HeadlessScreen& screen() {
     FlushScreen();
-    return screen_->pixels();
+    return *screen_;
   }
-  // What the user sees, with everything the game drew so far handed over: the
-  // live screen, or on a screen drawn in an overlay, the overlay over the desktop.
-  Picture shown() {
-    FlushScreen();
-    return screen_->shownPixels();
-  }
-  // Another program draws: the screen layer learns of it as a back end that
-  // follows damage tells it.
-  void paint(int x, int y, int w, int h, Pixel p) {
-    screen_->pixels().fill(x, y, w, h, p);
-    ForgetScreen({x, y, w, h});
-  }
+  // Another program draws on the desktop, and the back end notices.
+  void paint(int x, int y, int w, int h, Pixel p) { screen_->paint({x, y, w, h}, p); }
 
   TForm1& start() { return session_.start(); }
   // The game start, then the figure put at (x, y) in walking frame `frame` and

@@ -102,14 +102,14 @@ TEST(LostCompositorTest, IsToldInOneLineAtTheNextFlush) {
   HeadlessSway sway({.width = 64, .height = 48, .wallpaper = Wallpaper(64, 48)});
   WaylandScreen screen({.displayName = sway.socket().c_str()});
   const Pixel white[4] = {0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF};
-  screen.putScreen({1, 1, 2, 2}, white);
-  screen.flush();
+  screen.put({1, 1, 2, 2}, white);
+  screen.endBatch();
   sway.kill();
   std::string line;
   const bool told = WaitFor(std::chrono::milliseconds(3000), [&] {
     try {
-      screen.putScreen({2, 2, 2, 2}, white);
-      screen.flush();
+      screen.put({2, 2, 2, 2}, white);
+      screen.endBatch();
       return false;
     } catch (const WaylandConnectionLost& lost) {
       line = lost.what();

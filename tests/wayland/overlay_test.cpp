@@ -28,15 +28,15 @@ namespace {
 
 void Put(WaylandScreen& screen, const Box& box, Pixel value) {
   const std::vector<Pixel> pixels(static_cast<std::size_t>(box.w) * box.h, value);
-  screen.putScreen({box.x, box.y, box.w, box.h}, pixels.data());
+  screen.put({box.x, box.y, box.w, box.h}, pixels.data());
 }
 
-// Flushes as the game's ticks do until grim shows `expected` (5 s at most);
-// what grim showed last.
-Picture FlushUntilShown(WaylandScreen& screen, HeadlessSway& sway, const Picture& expected) {
+// Ends batches as the game's ticks do until grim shows `expected` (5 s at
+// most); what grim showed last.
+Picture EndBatchesUntilShown(WaylandScreen& screen, HeadlessSway& sway, const Picture& expected) {
   Picture shown;
   WaitFor(std::chrono::milliseconds(5000), [&] {
-    screen.flush();
+    screen.endBatch();
     shown = sway.readScreen();
     return shown == expected;
   });
@@ -84,13 +84,13 @@ TEST_P(OverlayOnOutputTest, DrawingShowsWhereItWasPutAndSeeThroughShowsTheDeskto
   const Box white{41, 31, 51, 21};
   Put(*screen, white, kWhite);
   const Picture drawn = With(desktop, width, white, kWhite);
-  EXPECT_TRUE(SamePicture(FlushUntilShown(*screen, sway, drawn), drawn, width));
+  EXPECT_TRUE(SamePicture(EndBatchesUntilShown(*screen, sway, drawn), drawn, width));
 
   const Box seeThrough{white.x, white.y, 25, white.h};
   Put(*screen, seeThrough, kRestored);
   Picture restored = drawn;
   RestoreBlock(restored, desktop, width, seeThrough.x, seeThrough.y, seeThrough.w, seeThrough.h);
-  EXPECT_TRUE(SamePicture(FlushUntilShown(*screen, sway, restored), restored, width));
+  EXPECT_TRUE(SamePicture(EndBatchesUntilShown(*screen, sway, restored), restored, width));
 
   screen.reset();
   EXPECT_TRUE(SamePicture(sway.waitForScreen(desktop), desktop, width)) << "the overlay stayed";
@@ -113,24 +113,24 @@ TEST_F(OverlayTest, ACommitDamagesOnlyWhatChangedAndNoChangeSendsNone) {
   const Box first{10, 10, 20, 20};
   Put(screen, first, kWhite);
   Picture expected = With(desktop, 320, first, kWhite);
-  ASSERT_TRUE(SamePicture(FlushUntilShown(screen, sway, expected), expected, 320));
+  ASSERT_TRUE(SamePicture(EndBatchesUntilShown(screen, sway, expected), expected, 320));
   EXPECT_EQ(Sorted(Damage(log.newRequests())), Sorted({first}));
 
-  for (int tick = 0; tick < 5; ++tick) screen.flush();
+  for (int tick = 0; tick < 5; ++tick) screen.endBatch();
   Put(screen, first, kWhite);  // the same pixels again
-  screen.flush();
+  screen.endBatch();
   EXPECT_EQ(Commits(log.newRequests()), 0) << "a commit went out with nothing changed";
 
   // One batch: the same drawing again but for one pixel, two new ones. One
   // commit, whenever the compositor lets the buffers go, damaging just those.
   std::vector<Pixel> again(400, kWhite);
   again[7 * 20 + 5] = 0x0000FF;
-  screen.putScreen({first.x, first.y, first.w, first.h}, again.data());
+  screen.put({first.x, first.y, first.w, first.h}, again.data());
   const Box second{100, 50, 8, 8}, third{200, 150, 3, 30};
   Put(screen, second, 0x0000FF);
   Put(screen, third, 0xFF0000);
   expected = With(With(With(expected, 320, {15, 17, 1, 1}, 0x0000FF), 320, second, 0x0000FF), 320, third, 0xFF0000);
-  EXPECT_TRUE(SamePicture(FlushUntilShown(screen, sway, expected), expected, 320));
+  EXPECT_TRUE(SamePicture(EndBatchesUntilShown(screen, sway, expected), expected, 320));
   const std::vector<std::string> requests = log.newRequests();
   EXPECT_EQ(Commits(requests), 1);
   EXPECT_EQ(Sorted(Damage(requests)), Sorted({{15, 17, 1, 1}, second, third}));
@@ -147,10 +147,10 @@ TEST_F(OverlayTest, QuickDrawingsFlushedWithoutWaitingEndShowingTheLast) {
     Put(screen, box, kRestored);
     box.x += 3;
     Put(screen, box, kWhite);
-    screen.flush();
+    screen.endBatch();
   }
   const Picture last = With(desktop, 320, box, kWhite);
-  EXPECT_TRUE(SamePicture(FlushUntilShown(screen, sway, last), last, 320));
+  EXPECT_TRUE(SamePicture(EndBatchesUntilShown(screen, sway, last), last, 320));
 }
 
 // Rss of the mapping that holds `address`, in kB, from /proc/self/smaps.
@@ -177,7 +177,7 @@ TEST_F(OverlayTest, UntouchedOverlayPagesStayOutOfMemory) {
   const Box figure{600, 400, 6, 12};
   Put(screen, figure, kWhite);
   const Picture expected = With(desktop, 1280, figure, kWhite);
-  ASSERT_TRUE(SamePicture(FlushUntilShown(screen, sway, expected), expected, 1280));
+  ASSERT_TRUE(SamePicture(EndBatchesUntilShown(screen, sway, expected), expected, 1280));
 
   for (int index = 0; index < 2; ++index) {
     const ShmBuffer& buffer = screen.overlay()->buffer(index);

@@ -1,12 +1,12 @@
 // Reads the screen through the Wayland back end the way the first argument
 // names (screencopy or portal), as the program does at its start, and writes
-// the world snapshot the game would get to the PPM file the second names; or
-// the back end's line on stderr and exit status 1.
+// the world snapshot the game gets at its start to the PPM file the second
+// names; or the back end's line on stderr and exit status 1.
 #include <cstdio>
 #include <exception>
-#include <memory>
 #include <string>
 
+#include "game_on_screen.h"
 #include "pixels.h"
 #include "platform/wayland/capture_choice.h"
 #include "platform/wayland/portal_capture.h"
@@ -26,13 +26,9 @@ int main(int argc, char* argv[]) {
                           .portalCapture = [](int width, int height, Pixel* picture) {
                             CaptureThroughPortal(width, height, picture);
                           }});
-    Surface& shown = screen.screen();
-    const int width = shown.width(), height = shown.height();
-    std::unique_ptr<Surface> snapshot = screen.createSurface(width, height);
-    screen.copy(*snapshot, 0, 0, width, height, shown, 0, 0);
-    testing::WritePpm(argv[2],
-                      testing::PictureOf(width, height, [&](int x, int y) { return screen.pixel(*snapshot, x, y); }),
-                      width);
+    testing::GameOnScreen session(screen);
+    TForm1& form = session.start();
+    testing::WritePpm(argv[2], testing::WorldPicture(form), screen.size().width);
   } catch (const std::exception& error) {
     std::fprintf(stderr, "%s\n", error.what());
     return 1;

@@ -1,9 +1,11 @@
-// What the game draws on a real X screen, and the client-side copies of the
-// off-screen bitmaps staying equal to the server's pixmaps.
+// What the game draws on a real X screen, and the pictures it captures of it
+// staying as they were captured while the screen changes.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 #include <random>
+#include <vector>
 
 #include "pictures.h"
 #include "test_desktop.h"
@@ -57,78 +59,79 @@ TEST_F(X11Drawing, RestoreFromWorldPaintsTheLaunchPictureBack) {
   }));
 }
 
-// Random copies (overlapping ones within a bitmap among them), fills, captures of
-// a changing screen and reads, in any order: every read of a bitmap's client-side
-// copy must give what its pixmap on the server holds.
-class X11BitmapCopies : public X11Drawing, public ::testing::WithParamInterface<bool> {};
+// Random drawings by the game (put, restores among them) and by another client,
+// and captures, in any order: every picture, read in random rectangles at
+// random moments, gives what the screen showed when it was captured, and the
+// screen shows what was put on it.
+class X11ScreenPictures : public X11Drawing, public ::testing::WithParamInterface<bool> {};
 
-TEST_P(X11BitmapCopies, ClientCopiesStayEqualToTheServersPixmaps) {
-  X11Screen screen({.displayName = server.display().c_str(), .lazyReads = GetParam()});
+TEST_P(X11ScreenPictures, PicturesStayAsCapturedAndPutsShowExactly) {
+  X11Screen screen({.displayName = server.display().c_str(), .lazyReads = GetParam(),
+                    .drawing = ScreenDrawingChoice::Root});
   const int W = kDesktopWidth, H = kDesktopHeight;
-  std::unique_ptr<Surface> world = screen.createSurface(W, H);
-  std::unique_ptr<Surface> sheet = screen.createSurface(100, 70);
-  screen.fillWhite(*world, 0, 0, W, H);
-  screen.fillWhite(*sheet, 0, 0, 100, 70);
-  Surface* bitmaps[] = {world.get(), sheet.get()};
-  const Pixel paints[] = {kGround, kShadow, kButton, kBlack};
+  const Pixel paints[] = {kGround, kShadow, kButton, kBlack, kWhite, kSky | kRestored, kWindow | kRestored};
+  struct Captured {
+    std::unique_ptr<ScreenPicture> picture;
+    Picture shown;  // the screen at the capture, read by another client
+  };
+  std::vector<Captured> pictures;
+  Picture expected = painter.readScreen();
 
   std::mt19937 random(20240611);
   const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
-  // A random rectangle of at most `most` pixels a side wholly inside `s`.
-  const auto rect = [&](const Surface& s, int most, int& x, int& y, int& w, int& h) {
-    w = 1 + pick(std::min(most, s.width()));
-    h = 1 + pick(std::min(most, s.height()));
-    x = pick(s.width() - w + 1);
-    y = pick(s.height() - h + 1);
+  // A random box of at most `most` pixels a side wholly inside the screen.
+  const auto box = [&](int most) {
+    const int w = 1 + pick(most), h = 1 + pick(most);
+    return Box{pick(W - w + 1), pick(H - h + 1), w, h};
   };
-  for (int step = 0; step < 400; ++step) {
-    Surface& to = *bitmaps[pick(2)];
-    int x, y, w, h;
-    rect(to, 90, x, y, w, h);
-    switch (pick(7)) {
-      case 0: {  // capture part of the screen, which other clients keep changing
-        painter.fillRoot({pick(W - 20), pick(H - 20), 20, 20}, paints[pick(4)]);
-        const int sx = pick(W - w + 1), sy = pick(H - h + 1);
-        screen.copy(to, x, y, w, h, screen.screen(), sx, sy);
+  for (int step = 0; step < 300; ++step) {
+    switch (pick(4)) {
+      case 0: {  // the game puts pixels: colours, and restores, which on the root paint their colour
+        const Box b = box(60);
+        std::vector<Pixel> pixels(static_cast<std::size_t>(b.w) * b.h);
+        for (Pixel& p : pixels) p = paints[pick(7)];
+        screen.put({b.x, b.y, b.w, b.h}, pixels.data());
+        screen.endBatch();
+        for (int y = 0; y < b.h; ++y) {
+          for (int x = 0; x < b.w; ++x) {
+            expected[static_cast<std::size_t>(b.y + y) * W + b.x + x] = pixels[static_cast<std::size_t>(y * b.w + x)] & ~kRestored;
+          }
+        }
         break;
       }
-      case 1:
-      case 2: {  // within one bitmap, often overlapping itself
-        const int dx = pick(41) - 20, dy = pick(41) - 20;
-        const int sx = std::clamp(x + dx, 0, to.width() - w), sy = std::clamp(y + dy, 0, to.height() - h);
-        screen.copy(to, x, y, w, h, to, sx, sy);
+      case 1: {  // another client paints the root, beneath the window
+        const Box b = box(40);
+        const Pixel colour = paints[pick(4)];
+        painter.fillRoot(b, colour);
+        for (int y = b.y; y < b.y + b.h; ++y) {
+          for (int x = b.x; x < b.x + b.w; ++x) {
+            if (!kWindowBox.contains(x, y)) expected[static_cast<std::size_t>(y) * W + x] = colour;
+          }
+        }
         break;
       }
-      case 3: {  // between the two bitmaps
-        Surface& from = to.width() == W ? *sheet : *world;
-        w = std::min(w, from.width()), h = std::min(h, from.height());
-        screen.copy(to, x, y, w, h, from, pick(from.width() - w + 1), pick(from.height() - h + 1));
+      case 2:
+        if (pictures.size() < 6) {
+          XSync(static_cast<Display*>(screen.display()), False);
+          const Picture shown = painter.readScreen();
+          ASSERT_TRUE(SamePicture(shown, expected, W)) << "step " << step << ": the screen shows what was put";
+          pictures.push_back({screen.capture(), shown});
+        }
         break;
-      }
-      case 4:
-        screen.fillWhite(to, x, y, w, h);
-        break;
-      case 5: {  // drawing on the screen that later captures see
-        const Picture part = PartOf(BitmapPicture(screen, to), to.width(), {x, y, w, h});
-        screen.putScreen({pick(W - w + 1), pick(H - h + 1), w, h}, part.data());
-        break;
-      }
-      default:  // reads make tiles known at random moments
-        for (int i = 0; i < 5; ++i) screen.pixel(to, pick(to.width()), pick(to.height()));
+      default:  // a read of a random picture, at a random place
+        if (!pictures.empty()) {
+          Captured& c = pictures[static_cast<std::size_t>(pick(static_cast<int>(pictures.size())))];
+          const Box b = box(70);
+          ASSERT_TRUE(SamePicture(ReadPicture(*c.picture, b), PartOf(c.shown, W, b), b.w)) << "step " << step;
+        }
     }
-    if (step % 100 == 99 || step == 399) {
-      // Each bitmap's client copy against its pixmap, read afresh from the server.
-      for (Surface* bitmap : bitmaps) {
-        const Picture client = BitmapPicture(screen, *bitmap);
-        screen.forgetClientCopyForTests(*bitmap);
-        ASSERT_TRUE(SamePicture(client, BitmapPicture(screen, *bitmap), bitmap->width()))
-            << "bitmap " << bitmap->width() << "x" << bitmap->height() << ", step " << step;
-      }
-    }
+  }
+  for (const Captured& c : pictures) {
+    EXPECT_TRUE(SamePicture(ReadPicture(*c.picture, {0, 0, W, H}), c.shown, W)) << "a whole picture at the end";
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(ReadPaths, X11BitmapCopies, ::testing::Values(true, false),
+INSTANTIATE_TEST_SUITE_P(ReadPaths, X11ScreenPictures, ::testing::Values(true, false),
                          [](const auto& test) { return test.param ? "TileByTile" : "AllAtOnce"; });
 
 }  // namespace

@@ -96,7 +96,7 @@ TEST(X11ErrorsDeathTest, LosingTheServerEndsTheProgramWithOneLine) {
       {
         X11Screen screen({.displayName = server.display().c_str()});
         ::kill(server.pid(), SIGKILL);
-        screen.pixel(screen.screen(), 0, 0);  // waits on the server, which has gone
+        screen.capture();  // waits on the server, which has gone
         std::exit(0);
       },
       ::testing::ExitedWithCode(1), "^deskdig: lost the connection to X display " + server.display() + "\n$");

@@ -4,12 +4,14 @@
 
 #include <X11/Xlib.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "app/main_form.h"
 #include "game_on_screen.h"
 #include "pixels.h"
 #include "platform/x11/x11_screen.h"
+#include "port/memory_bitmap.h"
 #include "port/winapi.h"
 #include "world/game_state.h"
 #include "world/world_surfaces.h"
@@ -39,20 +41,30 @@ class X11Game {
   GameOnScreen session_;
 };
 
-// Reads every world pixel of `area` once: from then on the back end knows that
-// terrain without asking the server.
+// Reads every world pixel of `area` once: from then on the port holds that
+// terrain in memory and never reads the capture there again.
 inline void ReadWorldArea(TForm1& form, const Box& area) {
   for (int y = area.y; y < area.y + area.h; ++y) {
     for (int x = area.x; x < area.x + area.w; ++x) WorldPixel(form, x, y);
   }
 }
 
+// Whether `area` is one whole tile of the port's bitmaps on the screen (cut
+// short at the screen's edges): what a lazy read of the capture asks for.
+inline bool IsWholeTile(const PixelRect& area) {
+  constexpr int kTile = MemoryBitmap::kTile;
+  return area.x % kTile == 0 && area.y % kTile == 0 && area.w == std::min(kTile, game.screenWidth - area.x) &&
+         area.h == std::min(kTile, game.screenHeight - area.y);
+}
+
 // White over `box` of the screen, drawn the way the game draws.
 inline void PaintWhite(const Box& box) { PatBlt(GetDC(nullptr), box.x, box.y, box.w, box.h, WHITENESS); }
 
-// Every pixel of a bitmap (or the screen) as the back end reads it, row by row.
-inline Picture BitmapPicture(ScreenBackend& backend, Surface& bitmap) {
-  return PictureOf(bitmap.width(), bitmap.height(), [&](int x, int y) { return backend.pixel(bitmap, x, y); });
+// The `box` of a captured picture, row by row, in one read.
+inline Picture ReadPicture(ScreenPicture& picture, const Box& box) {
+  Picture pixels(static_cast<std::size_t>(box.w) * box.h);
+  picture.read({box.x, box.y, box.w, box.h}, pixels.data(), static_cast<std::size_t>(box.w));
+  return pixels;
 }
 
 }  // namespace deskdig::testing
