@@ -6,10 +6,10 @@
 #include <functional>
 #include <memory>
 
-#include "app/main_form.h"
+#include "game/app/main_form.h"
 #include "game_on_screen.h"
-#include "play/digging.h"
-#include "world/game_state.h"
+#include "game/play/digging.h"
+#include "game/world/game_state.h"
 #include "port/key_table.h"
 #include "port/screen_backend.h"
 #include "port/winapi.h"

@@ -6,7 +6,7 @@ namespace deskdig::bench {
 
 namespace {
 
-// The game's two glyphs (play/player_glyph.cpp) as the (column, row) of their
+// The game's two glyphs (game/play/player_glyph.cpp) as the (column, row) of their
 // 2x2 white cells: the left leg out, then the right.
 constexpr int kCells = 9;
 constexpr int kGlyphs[2][kCells][2] = {

@@ -1,6 +1,6 @@
 # Include roots that hold the layers apart.
 #
-# Every source includes by a path from the repository's top ("app/main_form.h",
+# Every source includes by a path from the repository's top ("game/app/main_form.h",
 # "port/winapi.h", "platform/x11/x11_screen.h"). A layer's targets do not get the
 # repository's top as their include root: they get a folder in the build tree
 # whose only entries are links to the source folders that layer may reach. A game

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "app/program.h"
+#include "game/app/program.h"
 #include "platform/qt/error_report.h"
 #include "platform/qt/signal_close.h"
 

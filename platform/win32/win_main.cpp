@@ -1,6 +1,6 @@
 // deskdig's entry on Windows: the Win32 window shell, then the program's run
-// (app/program.h). The screen is the system's own.
-#include "app/program.h"
+// (game/app/program.h). The screen is the system's own.
+#include "game/app/program.h"
 #include "platform/win32/dpi.h"
 #include "platform/win32/win32_api.h"
 #include "platform/win32/win32_shell.h"

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "composited_screen.h"
-#include "world/world_surfaces.h"
+#include "game/world/world_surfaces.h"
 #include "x11_game.h"
 
 namespace deskdig::testing {

@@ -15,7 +15,7 @@
 #include "composited_screen.h"
 #include "drawn_desktop.h"
 #include "pictures.h"
-#include "world/world_surfaces.h"
+#include "game/world/world_surfaces.h"
 #include "x11_game.h"
 
 namespace deskdig::testing {

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "composited_screen.h"
-#include "world/world_surfaces.h"
+#include "game/world/world_surfaces.h"
 #include "reply_waits.h"
 #include "x11_game.h"
 

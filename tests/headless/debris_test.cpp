@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "dig_scene.h"
-#include "play/digging.h"
+#include "game/play/digging.h"
 
 namespace deskdig::testing {
 namespace {

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "headless_game.h"
-#include "play/digging.h"
-#include "play/entry_row.h"
-#include "world/world_surfaces.h"
+#include "game/play/digging.h"
+#include "game/play/entry_row.h"
+#include "game/world/world_surfaces.h"
 
 namespace deskdig::testing {
 namespace {

@@ -1,9 +1,9 @@
 // Starting a game and a life, the status line, the end marker, reset and suicide.
 #include <gtest/gtest.h>
 
-#include "app/game_start.h"
+#include "game/app/game_start.h"
 #include "headless_game.h"
-#include "world/world_surfaces.h"
+#include "game/world/world_surfaces.h"
 
 namespace deskdig::testing {
 namespace {

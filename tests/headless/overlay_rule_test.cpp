@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "dig_scene.h"
-#include "world/world_surfaces.h"
+#include "game/world/world_surfaces.h"
 
 namespace deskdig::testing {
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "headless_game.h"
-#include "play/player_glyph.h"
+#include "game/play/player_glyph.h"
 
 namespace deskdig::testing {
 namespace {

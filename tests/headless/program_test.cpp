@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/program.h"
+#include "game/app/program.h"
 #include "forms/application.h"
 #include "forms/handler_guard.h"
 #include "headless_game.h"

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "headless_game.h"
-#include "play/goal.h"
-#include "play/digging.h"
+#include "game/play/goal.h"
+#include "game/play/digging.h"
 #include "port/screen_changes.h"
 
 namespace deskdig::testing {

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "headless_game.h"
-#include "world/world_surfaces.h"
+#include "game/world/world_surfaces.h"
 
 namespace deskdig::testing {
 namespace {

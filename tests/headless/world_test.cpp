@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "headless_game.h"
-#include "world/world_surfaces.h"
+#include "game/world/world_surfaces.h"
 
 namespace deskdig::testing {
 namespace {

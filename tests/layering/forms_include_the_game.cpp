@@ -1,2 +1,2 @@
 // Must not compile: the form stand-ins know nothing of the game built on them.
-#include "app/main_form.h"
+#include "game/app/main_form.h"

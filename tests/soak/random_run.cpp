@@ -6,11 +6,11 @@
 #include <random>
 #include <sstream>
 
-#include "app/game_start.h"
-#include "app/main_form.h"
+#include "game/app/game_start.h"
+#include "game/app/main_form.h"
 #include "game_on_screen.h"
-#include "world/game_state.h"
-#include "world/world_surfaces.h"
+#include "game/world/game_state.h"
+#include "game/world/world_surfaces.h"
 
 namespace deskdig::soak {
 namespace {

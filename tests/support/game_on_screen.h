@@ -5,12 +5,12 @@
 
 #include <memory>
 
-#include "app/main_form.h"
+#include "game/app/main_form.h"
 #include "pixels.h"
 #include "port/key_table.h"
 #include "port/screen_backend.h"
-#include "world/game_state.h"
-#include "world/world_surfaces.h"
+#include "game/world/game_state.h"
+#include "game/world/world_surfaces.h"
 
 namespace deskdig::testing {
 

@@ -5,11 +5,11 @@
 #include <string>
 #include <utility>
 
-#include "app/main_form.h"
+#include "game/app/main_form.h"
 #include "game_on_screen.h"
 #include "pictures.h"
 #include "platform/headless/headless_screen.h"
-#include "world/game_state.h"
+#include "game/world/game_state.h"
 
 namespace deskdig::testing {
 

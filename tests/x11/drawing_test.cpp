@@ -9,7 +9,7 @@
 
 #include "pictures.h"
 #include "test_desktop.h"
-#include "world/world_surfaces.h"
+#include "game/world/world_surfaces.h"
 #include "x11_game.h"
 
 namespace deskdig::testing {

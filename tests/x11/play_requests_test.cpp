@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "play/digging.h"
+#include "game/play/digging.h"
 #include "test_desktop.h"
 #include "x11_game.h"
 #include "x_request_log.h"

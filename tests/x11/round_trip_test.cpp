@@ -4,9 +4,9 @@
 
 #include <X11/Xlib.h>
 
-#include "play/debris.h"
+#include "game/play/debris.h"
 #include "test_desktop.h"
-#include "world/world_surfaces.h"
+#include "game/world/world_surfaces.h"
 #include "reply_waits.h"
 #include "x11_game.h"
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "pictures.h"
-#include "play/digging.h"
+#include "game/play/digging.h"
 #include "test_desktop.h"
 #include "x11_game.h"
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "desktop_painter.h"
-#include "world/world_surfaces.h"
+#include "game/world/world_surfaces.h"
 #include "x11_game.h"
 #include "xvfb_server.h"
 

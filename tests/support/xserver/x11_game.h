@@ -7,14 +7,14 @@
 #include <algorithm>
 #include <memory>
 
-#include "app/main_form.h"
+#include "game/app/main_form.h"
 #include "game_on_screen.h"
 #include "pixels.h"
 #include "platform/x11/x11_screen.h"
 #include "port/memory_bitmap.h"
 #include "port/winapi.h"
-#include "world/game_state.h"
-#include "world/world_surfaces.h"
+#include "game/world/game_state.h"
+#include "game/world/world_surfaces.h"
 
 namespace deskdig::testing {
 

@@ -1,7 +1,7 @@
-#include "world/world_surfaces.h"
+#include "game/world/world_surfaces.h"
 
-#include "app/main_form.h"
-#include "world/game_state.h"
+#include "game/app/main_form.h"
+#include "game/world/game_state.h"
 
 namespace {
 // A surface's device context is fetched for every use and never kept.

@@ -4,7 +4,7 @@
 // figure's middle row. Every move is one step of two pixels.
 #pragma once
 
-#include "play/player_glyph.h"
+#include "game/play/player_glyph.h"
 
 inline constexpr int kFootDX = 2, kFootDY = kFigureHeight;
 inline constexpr int kHeadDX = 2, kHeadDY = -1;

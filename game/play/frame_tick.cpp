@@ -1,14 +1,14 @@
 // One frame of play, run by the 32 ms timer: fifteen steps in a fixed order.
-#include "app/main_form.h"
-#include "play/debris.h"
-#include "play/digging.h"
-#include "play/goal.h"
-#include "play/entry_row.h"
-#include "play/held_key.h"
-#include "play/player_glyph.h"
-#include "play/probes.h"
-#include "world/game_state.h"
-#include "world/world_surfaces.h"
+#include "game/app/main_form.h"
+#include "game/play/debris.h"
+#include "game/play/digging.h"
+#include "game/play/goal.h"
+#include "game/play/entry_row.h"
+#include "game/play/held_key.h"
+#include "game/play/player_glyph.h"
+#include "game/play/probes.h"
+#include "game/world/game_state.h"
+#include "game/world/world_surfaces.h"
 
 namespace {
 

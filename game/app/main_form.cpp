@@ -1,6 +1,6 @@
-#include "app/main_form.h"
+#include "game/app/main_form.h"
 
-#include "app/game_start.h"
+#include "game/app/game_start.h"
 
 TForm1* Form1 = nullptr;
 

@@ -1,8 +1,8 @@
-#include "app/program.h"
+#include "game/app/program.h"
 
 #include <exception>
 
-#include "app/main_form.h"
+#include "game/app/main_form.h"
 #include "forms/application.h"
 
 namespace {

@@ -1,6 +1,6 @@
-#include "play/player_glyph.h"
+#include "game/play/player_glyph.h"
 
-#include "world/game_state.h"
+#include "game/world/game_state.h"
 
 // clang-format off
 const BYTE playerGlyphs[2 * kGlyphBytes] = {

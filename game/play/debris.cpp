@@ -1,8 +1,8 @@
-#include "play/debris.h"
+#include "game/play/debris.h"
 
-#include "app/main_form.h"
-#include "world/game_state.h"
-#include "world/world_surfaces.h"
+#include "game/app/main_form.h"
+#include "game/world/game_state.h"
+#include "game/world/world_surfaces.h"
 
 void EraseDebris(TForm1& form) {
   for (int slot = 0; slot < kDebrisSlots; ++slot) {

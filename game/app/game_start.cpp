@@ -1,14 +1,14 @@
-#include "app/game_start.h"
+#include "game/app/game_start.h"
 
 #include <cstdlib>
 #include <ctime>
 #include <string>
 
-#include "app/main_form.h"
-#include "play/entry_row.h"
-#include "play/goal.h"
-#include "world/game_state.h"
-#include "world/world_surfaces.h"
+#include "game/app/main_form.h"
+#include "game/play/entry_row.h"
+#include "game/play/goal.h"
+#include "game/world/game_state.h"
+#include "game/world/world_surfaces.h"
 
 void StartGame(TForm1& form) {
   std::srand(static_cast<unsigned>(std::time(nullptr)));

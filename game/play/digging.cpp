@@ -1,11 +1,11 @@
-#include "play/digging.h"
+#include "game/play/digging.h"
 
 #include <cstdlib>
 
-#include "app/main_form.h"
-#include "play/held_key.h"
-#include "world/game_state.h"
-#include "world/world_surfaces.h"
+#include "game/app/main_form.h"
+#include "game/play/held_key.h"
+#include "game/world/game_state.h"
+#include "game/world/world_surfaces.h"
 
 namespace {
 

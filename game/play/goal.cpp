@@ -1,10 +1,10 @@
-#include "play/goal.h"
+#include "game/play/goal.h"
 
 #include <cstdlib>
 
-#include "app/game_start.h"
-#include "app/main_form.h"
-#include "world/game_state.h"
+#include "game/app/game_start.h"
+#include "game/app/main_form.h"
+#include "game/world/game_state.h"
 
 void BlinkGoal(TForm1& form) {
   game.blinkCounter = static_cast<std::uint8_t>((game.blinkCounter + 1) & 0x0F);

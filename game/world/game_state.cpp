@@ -1,4 +1,4 @@
-#include "world/game_state.h"
+#include "game/world/game_state.h"
 
 GameState game{};
 

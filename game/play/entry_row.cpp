@@ -1,10 +1,10 @@
-#include "play/entry_row.h"
+#include "game/play/entry_row.h"
 
-#include "app/main_form.h"
-#include "play/player_glyph.h"
-#include "play/probes.h"
-#include "world/game_state.h"
-#include "world/world_surfaces.h"
+#include "game/app/main_form.h"
+#include "game/play/player_glyph.h"
+#include "game/play/probes.h"
+#include "game/world/game_state.h"
+#include "game/world/world_surfaces.h"
 
 bool BuriedAtTheTop(TForm1& form, int x) {
   // The side probes of a tick that walks at row 0, and of one that jumps from it.
