@@ -1,5 +1,6 @@
-// The frame tick under Google Benchmark: on the in-memory screen, and on an Xvfb
-// screen next to a floor that sends the same X requests bare.
+// The frame tick under Google Benchmark, in this process: on the in-memory
+// screen, and on an Xvfb screen next to a floor that shows the same pixels
+// through the same back end, bare.
 #pragma once
 
 #include <map>

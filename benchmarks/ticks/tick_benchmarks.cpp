@@ -15,7 +15,7 @@
 #include "bench_game.h"
 #include "platform/headless/headless_screen.h"
 #include "platform/x11/x11_screen.h"
-#include "x_call_log.h"
+#include "recorded_screen.h"
 #include "xvfb_server.h"
 
 namespace deskdig::bench {
@@ -91,13 +91,12 @@ XEnvironment& Environment() {
 struct X11Session {
   explicit X11Session(XEnvironment& env)
       : screen((PaintBenchDesktop(env.painter), X11Options{.displayName = env.server.display().c_str()})),
-        game(screen, [this] { endFrame(); }) {}
+        recorded(screen),
+        game(recorded, [this] { endFrame(); }) {}
   Display* display() { return static_cast<Display*>(screen.display()); }
-  void endFrame() {
-    XCallWatch::Pause pause;
-    XSync(display(), False);
-  }
+  void endFrame() { XSync(display(), False); }
   X11Screen screen;
+  RecordedScreen recorded;
   BenchGame game;
 };
 
@@ -105,24 +104,22 @@ double SecondsSince(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-// Each frame is timed from the start of the handler to the flush that sends it.
-// What it sent is recorded on the way (a copy of a few words per request), and
-// right after, once the server is done with it, the floor sends the very same
-// requests bare on the same connection, timed the same way; so each frame and
-// its floor meet the same machine. Neither wait for the server is timed.
-// Sending a frame's requests twice leaves the world snapshot as it was (a hole
-// carved twice is the same hole), so the game plays on exactly as it would; only
-// a debris piece, copied again after its hole was carved, may look different.
+// Each frame is timed from the start of the handler to the end of the batch
+// that sends it. The pixels it put are kept on the way, and right after, once
+// the server is done with them, the floor hands the very same pixels to the
+// same back end, bare, timed the same way: so each frame and its floor meet the
+// same machine, and the floor is what showing the frame costs with no game and
+// no port around it. Neither wait for the server is timed. The floor's drawing
+// is the back end's own, so it is taken off the root's damage like the game's.
 void X11Tick(benchmark::State& state, const Scenario* scenario) {
   const std::string tickName = std::string("tick/x11/") + scenario->name;
   const std::string floorName = std::string("tick/x11_floor/") + scenario->name;
   X11Session session(Environment());
   Display* display = session.display();
-  XCallWatch watch(display);
-  XCallReplayer floor(display);
+  session.recorded.take();
   int frame = 0;
   double floorSeconds = 0;
-  std::size_t requests = 0;
+  std::size_t puts = 0;
   for (auto _ : state) {
     scenario->keys(frame);
     const auto start = Clock::now();
@@ -131,24 +128,20 @@ void X11Tick(benchmark::State& state, const Scenario* scenario) {
     state.SetIterationTime(seconds);
     KeepFastest(tickName, frame, seconds);
 
-    XCallWatch::Pause pause;
     XSync(display, False);
-    std::vector<XCall> calls = watch.take();
-    requests += calls.size() - 1;  // less the flush
-    floor.prepare(std::move(calls));
+    const std::vector<RecordedScreen::Put> frameputs = session.recorded.take();
+    puts += frameputs.size();
     const auto floorStart = Clock::now();
-    floor.send();
+    for (const RecordedScreen::Put& put : frameputs) session.screen.put(put.area, put.pixels.data());
+    session.screen.endBatch();
     const double floorFrame = SecondsSince(floorStart);
     floorSeconds += floorFrame;
     KeepFastest(floorName, frame, floorFrame);
-    // The floor's drawing damages the root too, on the game's own connection:
-    // its events are dropped, or the game would take them for another program's
-    // drawing and fetch the region at its next frame.
-    XSync(display, True);
+    XSync(display, False);
     ++frame;
   }
   state.counters["floor_us"] = floorSeconds / frame * 1e6;
-  state.counters["requests/frame"] = static_cast<double>(requests) / frame;
+  state.counters["puts/frame"] = static_cast<double>(puts) / frame;
 }
 
 }  // namespace
