@@ -118,16 +118,25 @@ void ScreenChanges::putDrawn(const Tile& tile, const PixelRect& area, ScreenBack
 void ScreenChanges::forget(const PixelRect& area) {
   if (area.empty()) return;
   const int x1 = area.x + area.w, y1 = area.y + area.h;
-  for (int row = std::max(area.y, 0) / kTile; row <= (y1 - 1) / kTile; ++row) {
-    for (int column = std::max(area.x, 0) / kTile; column <= (x1 - 1) / kTile; ++column) {
+  const auto forgetIn = [&](Tile& tile) {
+    const int left = std::max(area.x, tile.left), right = std::min(x1, tile.left + kTile);
+    for (int y = std::max(area.y, tile.top); y < std::min(y1, tile.top + kTile); ++y) {
+      const auto row = tile.shown.begin() + static_cast<std::ptrdiff_t>((y - tile.top) * kTile);
+      if (left < right) std::fill(row + (left - tile.left), row + (right - tile.left), kUnknown);
+    }
+  };
+  // A large area (the whole screen, now and then) holds more tile places than
+  // there are tiles: then the tiles are visited, not the places.
+  const int firstRow = std::max(area.y, 0) / kTile, firstColumn = std::max(area.x, 0) / kTile;
+  const long places = static_cast<long>((y1 - 1) / kTile - firstRow + 1) * ((x1 - 1) / kTile - firstColumn + 1);
+  if (places > static_cast<long>(tiles_.size())) {
+    for (auto& entry : tiles_) forgetIn(*entry.second);
+    return;
+  }
+  for (int row = firstRow; row <= (y1 - 1) / kTile; ++row) {
+    for (int column = firstColumn; column <= (x1 - 1) / kTile; ++column) {
       auto found = tiles_.find(KeyOf(column, row));
-      if (found == tiles_.end()) continue;
-      Tile& tile = *found->second;
-      for (int y = std::max(area.y, tile.top); y < std::min(y1, tile.top + kTile); ++y) {
-        for (int x = std::max(area.x, tile.left); x < std::min(x1, tile.left + kTile); ++x) {
-          tile.shown[static_cast<std::size_t>((y - tile.top) * kTile + (x - tile.left))] = kUnknown;
-        }
-      }
+      if (found != tiles_.end()) forgetIn(*found->second);
     }
   }
 }

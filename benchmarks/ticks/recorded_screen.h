@@ -4,7 +4,6 @@
 #pragma once
 
 #include <memory>
-#include <utility>
 #include <vector>
 
 #include "port/screen_backend.h"
@@ -29,7 +28,11 @@ class RecordedScreen final : public ScreenBackend {
     PixelRect area;
     std::vector<Pixel> pixels;
   };
-  std::vector<Put> take() { return std::exchange(puts_, {}); }
+  std::vector<Put> take() {
+    std::vector<Put> taken;
+    taken.swap(puts_);
+    return taken;
+  }
 
  private:
   ScreenBackend& shown_;

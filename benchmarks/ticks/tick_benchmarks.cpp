@@ -109,8 +109,7 @@ double SecondsSince(Clock::time_point start) {
 // the server is done with them, the floor hands the very same pixels to the
 // same back end, bare, timed the same way: so each frame and its floor meet the
 // same machine, and the floor is what showing the frame costs with no game and
-// no port around it. Neither wait for the server is timed. The floor's drawing
-// is the back end's own, so it is taken off the root's damage like the game's.
+// no port around it. Neither wait for the server is timed.
 void X11Tick(benchmark::State& state, const Scenario* scenario) {
   const std::string tickName = std::string("tick/x11/") + scenario->name;
   const std::string floorName = std::string("tick/x11_floor/") + scenario->name;
@@ -137,7 +136,9 @@ void X11Tick(benchmark::State& state, const Scenario* scenario) {
     const double floorFrame = SecondsSince(floorStart);
     floorSeconds += floorFrame;
     KeepFastest(floorName, frame, floorFrame);
-    XSync(display, False);
+    // The floor's drawing damages the root too: its events are dropped, or the
+    // game's next frame would read them in its timed part.
+    XSync(display, True);
     ++frame;
   }
   state.counters["floor_us"] = floorSeconds / frame * 1e6;
