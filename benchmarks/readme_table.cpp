@@ -64,7 +64,7 @@ void TickRows(const Report& r) {
     met = met && ratio <= kTickRatio;
     ratios += (ratios.empty() ? "" : " / ") + Format("%.2fx", ratio);
   }
-  Row("Frame tick, X11 back end on Xvfb " + size, x11, "same X requests sent bare: " + floor,
+  Row("Frame tick, X11 back end on Xvfb " + size, x11, "the same pixels through the back end, bare: " + floor,
       Format("≤ %.1fx: %s (%s)", kTickRatio, Met(met), ratios.c_str()));
 }
 

@@ -58,8 +58,8 @@ void PrintTicks(const Report& r) {
       std::printf(" %8s\n", "-");
     }
   }
-  std::printf("  (headless: %dx%d in memory; X11: the back end on Xvfb %dx%d; floor: the same X requests,\n"
-              "  recorded from the back end's calls, sent again bare on its connection right after each frame)\n",
+  std::printf("  (headless: %dx%d in memory; X11: the back end on Xvfb %dx%d; floor: the same pixels,\n"
+              "  kept on their way to the back end, handed to it again bare right after each frame)\n",
               kTickScreenWidth, kTickScreenHeight, kTickScreenWidth, kTickScreenHeight);
 }
 
