@@ -22,21 +22,24 @@ namespace {
 // (STKFLT), and the real-time signals the C library leaves to programs.
 //
 // Not here:
-// - The faults (SEGV, BUS, ILL, FPE, TRAP, SYS, ABRT). A real one cannot go back
-//   to the loop: the handler's return runs the faulting instruction again, and
-//   the state that faulted is not fit to repaint from. Sent with kill() they
-//   could (si_code SI_USER), but whoever sends them asks for a crash with a core
-//   dump (`kill -ABRT` is how a hung program's core is taken), and a handler
-//   over them would stand in the way of a sanitizer's report (AddressSanitizer
-//   handles SEGV, BUS and FPE), a debugger's breakpoints (TRAP) and a crash
-//   reporter. They keep their default action, or whoever's handler is there;
-//   only after such a death does the figure stay on the screen.
+// - The faults (SEGV, BUS, ILL, FPE, TRAP, SYS, ABRT). A real one cannot go
+//   back to the loop: returning from the handler runs the faulting instruction
+//   again, and repainting from inside the handler would mean Xlib calls from a
+//   state that has just faulted, perhaps with the connection's lock held. Sent
+//   with kill() or sigqueue() (si_code SI_USER, SI_QUEUE) one could end the
+//   loop, but telling those apart takes a handler over every fault, which
+//   would displace a sanitizer's (AddressSanitizer handles SEGV, BUS and FPE),
+//   a crash reporter's or a debugger's use of TRAP; and whoever sends a fault
+//   asks for a crash with a core dump (`kill -ABRT` is how a hung program's
+//   core is taken). They keep their default action, or whatever handler is
+//   there: after such a death the figure stays on a root-mode screen until the
+//   windows beneath repaint.
 // - PIPE: the entry ignores it, so that a write to a closed pipe is an error,
 //   not a death; a PIPE sent by kill is ignored with it.
 // - KILL and STOP cannot be caught; the rest stop the program (TSTP, TTIN, TTOU)
 //   or are ignored by default (CHLD, CONT, URG, WINCH), and must stay so.
 std::vector<int> SignalsThatClose() {
-  std::vector<int> numbers = {SIGHUP,  SIGINT,  SIGQUIT, SIGTERM, SIGUSR1, SIGUSR2, SIGALRM,
+  std::vector<int> numbers = {SIGHUP,    SIGINT,  SIGQUIT, SIGTERM, SIGUSR1, SIGUSR2, SIGALRM,
                               SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ, SIGIO,   SIGPWR};
 #ifdef SIGSTKFLT
   numbers.push_back(SIGSTKFLT);

@@ -52,7 +52,7 @@ std::string SignalName(const ::testing::TestParamInfo<int>& param) {
 
 INSTANTIATE_TEST_SUITE_P(E2E, CloseSignal,
                          ::testing::Values(SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGUSR1, SIGUSR2,  // users, terminals
-                                           SIGXCPU, SIGXFSZ, SIGALRM, SIGVTALRM,               // limits, timers
+                                           SIGXCPU, SIGXFSZ, SIGALRM, SIGVTALRM,                // limits, timers
                                            SIGPWR, SIGRTMIN + 3),
                          SignalName);
 

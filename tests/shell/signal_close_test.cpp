@@ -31,8 +31,7 @@ std::string Name(int number) {
 // its text handed back through `said`.
 class LoopInChild {
  public:
-  explicit LoopInChild(const std::function<void()>& before = {},
-                       const std::function<std::string()>& report = {}) {
+  explicit LoopInChild(const std::function<void()>& before = {}, const std::function<std::string()>& report = {}) {
     int fds[2];
     if (pipe(fds) != 0) throw std::runtime_error("no pipe");
     pid_ = fork();
@@ -94,7 +93,7 @@ std::string Describe(int status) {
 }
 
 TEST(SignalClose, EverySignalThatWouldEndTheProgramEndsTheLoopWith128PlusIt) {
-  std::vector<int> numbers = {SIGHUP,  SIGINT,  SIGQUIT, SIGTERM, SIGUSR1, SIGUSR2, SIGALRM,
+  std::vector<int> numbers = {SIGHUP,    SIGINT,  SIGQUIT, SIGTERM, SIGUSR1, SIGUSR2, SIGALRM,
                               SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ, SIGIO,   SIGPWR,  SIGSTKFLT};
   // All the real-time signals the C library leaves to programs, the ends of
   // the range too.
