@@ -63,7 +63,8 @@ void QtShell::Initialize() {
   if (impl_->qt) return;
   impl_->qt = StartQt(impl_->programPath.c_str(), impl_->screen.qtPlatform);
   if (impl_->screen.takeBackLostConnection) impl_->screen.takeBackLostConnection();
-  // SIGTERM and SIGINT end every running event loop, a message box's too, as
+  // A signal that would end the program (SIGTERM, SIGINT, SIGXCPU...) ends
+  // every running event loop, a message box's too, as
   // Terminate does once Run runs; the form is not asked (no FormClose).
   CloseOnSignals(*impl_->qt, [this] {
     impl_->terminated = true;

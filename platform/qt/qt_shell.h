@@ -10,8 +10,9 @@
 //       (keyboard_filter.h); Esc and other keys to OnKeyDown, Alt+F4 closes
 //   [x] every handler in a HandlerGuard; the screen's flush after each
 //   [x] errors on stderr and in a message box (error_report.h)
-//   [x] SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGUSR1 and SIGUSR2 end the loop
-//       like a close (signal_close.h)
+//   [x] the signals that would end the program (SIGTERM, SIGINT, SIGXCPU, the
+//       real-time ones...; not the faults) end the loop like a close
+//       (signal_close.h)
 //   [x] Qt's report of its own lost connection (X11 or Wayland) replaced by
 //       the screen's
 //   [x] the desktop repaint at the end, through the screen back end

@@ -206,6 +206,15 @@ void XClient::tap(unsigned long keysym, const std::vector<unsigned long>& modifi
   for (auto it = modifiers.rbegin(); it != modifiers.rend(); ++it) release(*it);
 }
 
+void XClient::tapRepeatedly(unsigned long keysym, int times) {
+  const KeyCode key = XKeysymToKeycode(display_, keysym);
+  for (int tap = 0; tap < times; ++tap) {
+    XTestFakeKeyEvent(display_, key, True, CurrentTime);
+    XTestFakeKeyEvent(display_, key, False, CurrentTime);
+  }
+  XSync(display_, False);
+}
+
 void XClient::click(int x, int y) {
   XTestFakeMotionEvent(display_, DefaultScreen(display_), x, y, CurrentTime);
   XTestFakeButtonEvent(display_, 1, True, CurrentTime);

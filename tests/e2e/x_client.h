@@ -67,6 +67,8 @@ class XClient {
   void release(unsigned long keysym);
   // Press and release, with the modifiers (keysyms) held around it.
   void tap(unsigned long keysym, const std::vector<unsigned long>& modifiers = {});
+  // `times` presses and releases sent in one go, with one round trip at the end.
+  void tapRepeatedly(unsigned long keysym, int times);
   void click(int x, int y);
 
   // Sizes the window takes from now on are kept (ConfigureNotify events);
