@@ -12,9 +12,11 @@
 #include <string>
 #include <string_view>
 
+#include "platform/common/printable.h"
 #include "platform/linux/play_session.h"
 #include "platform/linux/screen_choice.h"
 #include "platform/linux/screen_drivers.h"
+#include "platform/qt/error_report.h"
 
 namespace {
 
@@ -46,22 +48,6 @@ void OpenStandardDescriptors() {
   }
 }
 
-// An argument as it may be printed on a terminal: control characters escaped.
-std::string Printable(std::string_view text) {
-  std::string shown;
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte == 0x7F) {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
-      shown += escaped;
-    } else {
-      shown += c;
-    }
-  }
-  return shown;
-}
-
 // Prints the help or the version; a text that could not be written is a failure.
 int Answer(const char* text) {
   if (std::fputs(text, stdout) < 0 || std::fflush(stdout) != 0) {
@@ -83,7 +69,7 @@ Request ParseArguments(int argc, char* argv[]) {
     } else if (argument == "--version") {
       if (request != Request::Help) request = Request::Version;
     } else {
-      std::fprintf(stderr, "deskdig: unknown argument '%s' (try 'deskdig --help')\n", Printable(argument).c_str());
+      deskdig::qt::PrintErrorLine("unknown argument '" + deskdig::Printable(argument) + "' (try 'deskdig --help')");
       return Request::Wrong;
     }
   }
@@ -114,7 +100,7 @@ int main(int argc, char* argv[]) {
   const deskdig::ScreenDriver* screen = deskdig::ChooseScreenDriver(
       deskdig::ScreenDrivers(), std::getenv("DESKDIG_SCREEN"), [](const char* name) { return std::getenv(name); }, why);
   if (screen == nullptr) {
-    std::fprintf(stderr, "deskdig: %s\n", why.c_str());
+    deskdig::qt::PrintErrorLine(why);
     return 1;
   }
   return deskdig::PlayOn(*screen, argv[0]);

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/common/printable.h"
 #include "platform/linux/screen_driver.h"
 
 namespace deskdig {
@@ -29,7 +30,7 @@ inline const ScreenDriver* ChooseScreenDriver(std::span<const ScreenDriver> driv
       names += std::string(driver.name) + "'";
     }
     if (chosen == nullptr) {
-      why = "DESKDIG_SCREEN is '" + std::string(name) + "'; it may be " + names + ", or unset to follow the session";
+      why = "DESKDIG_SCREEN is '" + Printable(name) + "'; it may be " + names + ", or unset to follow the session";
       return nullptr;
     }
   } else {

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/common/printable.h"
+
 namespace deskdig {
 
 enum class CaptureWay { Automatic, Screencopy, Portal };
@@ -17,7 +19,7 @@ inline std::optional<CaptureWay> ChooseCapture(const char* forced, std::string& 
   if (force.empty()) return CaptureWay::Automatic;
   if (force == "screencopy") return CaptureWay::Screencopy;
   if (force == "portal") return CaptureWay::Portal;
-  why = "DESKDIG_CAPTURE is '" + force + "'; it may be 'screencopy' or 'portal', or unset to read the screen the way the compositor offers";
+  why = "DESKDIG_CAPTURE is '" + Printable(force) + "'; it may be 'screencopy' or 'portal', or unset to read the screen the way the compositor offers";
   return std::nullopt;
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "platform/common/printable.h"
 #include "platform/wayland/shm_buffer.h"
 #include "platform/wayland/wayland_connection.h"
 #include "platform/wayland/wayland_error.h"
@@ -146,7 +147,7 @@ void LayerOverlay::writeWaiting() {
 bool LayerOverlay::commit() {
   if (closed_) {
     throw WaylandConnectionLost("the compositor closed deskdig's overlay (was the screen " +
-                                connection_.output().name + " removed?)");
+                                Printable(connection_.output().name) + " removed?)");
   }
   writeWaiting();
   if (!configured_) return false;

@@ -18,6 +18,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/common/printable.h"
 #include "platform/wayland/portal_response.h"
 #include "platform/wayland/wayland_error.h"
 
@@ -117,8 +118,9 @@ QString RequestPath(const QString& uniqueName, const QString& token) {
   if (type == QDBusError::NoReply || type == QDBusError::Timeout || type == QDBusError::TimedOut) {
     throw WaylandError("the desktop portal did not answer the screenshot request within " + Seconds(deadline));
   }
+  // The portal's own words, which may hold anything.
   throw WaylandError("the desktop portal refused the screenshot request: " +
-                     reply.errorMessage().simplified().toStdString());
+                     Printable(reply.errorMessage().simplified().toStdString()));
 }
 
 bool Listen(QDBusConnection& bus, const QString& path, PortalResponse& response) {
@@ -151,8 +153,8 @@ void CaptureThroughPortal(int width, int height, Pixel* picture, const PortalDea
   PrivateBusConnection connection(address);
   QDBusConnection& bus = connection.bus();
   if (!bus.isConnected()) {
-    throw WaylandError("cannot connect to the D-Bus session bus at " + address + ": " +
-                       bus.lastError().message().simplified().toStdString());
+    throw WaylandError("cannot connect to the D-Bus session bus at " + Printable(address) + ": " +
+                       Printable(bus.lastError().message().simplified().toStdString()));
   }
 
   const QString token = QStringLiteral("deskdig%1").arg(getpid());
@@ -206,13 +208,13 @@ void CaptureThroughPortal(int width, int height, Pixel* picture, const PortalDea
                        "): deskdig needs one picture of the screen to play");
   }
   if (!uri.isLocalFile()) {
-    throw WaylandError("the desktop portal handed the screenshot over as '" + uri.toString().toStdString() +
+    throw WaylandError("the desktop portal handed the screenshot over as '" + Printable(uri.toString().toStdString()) +
                        "', not as a file");
   }
   const QImage image(uri.toLocalFile());
   file.remove();
   if (image.isNull()) {
-    throw WaylandError("cannot read the desktop portal's screenshot " + uri.toLocalFile().toStdString());
+    throw WaylandError("cannot read the desktop portal's screenshot " + Printable(uri.toLocalFile().toStdString()));
   }
   if (image.width() != width || image.height() != height) {
     throw WaylandError("the desktop portal's screenshot is " + std::to_string(image.width()) + "x" +

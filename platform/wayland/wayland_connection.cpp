@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "platform/common/printable.h"
 #include "platform/wayland/wayland_error.h"
 #include "viewporter-client-protocol.h"
 #include "wlr-layer-shell-unstable-v1-client-protocol.h"
@@ -19,10 +20,10 @@ namespace deskdig {
 namespace {
 
 // The name a failure message gives the compositor's socket, as the library
-// would look it up.
-std::string SocketName(const char* displayName) {
-  if (displayName != nullptr) return displayName;
-  if (const char* fromEnvironment = std::getenv("WAYLAND_DISPLAY")) return fromEnvironment;
+// would look it up, escaped: it comes from the environment.
+std::string ShownSocketName(const char* displayName) {
+  if (displayName != nullptr) return Printable(displayName);
+  if (const char* fromEnvironment = std::getenv("WAYLAND_DISPLAY")) return Printable(fromEnvironment);
   return "wayland-0";
 }
 
@@ -98,7 +99,7 @@ struct WaylandConnection::Registry {
 };
 
 WaylandConnection::WaylandConnection(const char* displayName, std::chrono::milliseconds deadline)
-    : displayName_(SocketName(displayName)), deadline_(deadline) {
+    : displayName_(ShownSocketName(displayName)), deadline_(deadline) {
   display_ = wl_display_connect(displayName);
   if (display_ == nullptr) {
     const std::string cause = std::strerror(errno);
@@ -124,7 +125,7 @@ void WaylandConnection::bindGlobals() {
 
   if (output_.output == nullptr) throw WaylandError("the Wayland compositor announces no output: there is no screen");
   if (!registry_->modeSeen || output_.modeWidth <= 0 || output_.modeHeight <= 0) {
-    throw WaylandError("the Wayland compositor gives the output " + output_.name + " no current mode");
+    throw WaylandError("the Wayland compositor gives the output " + Printable(output_.name) + " no current mode");
   }
   const bool swap = Swaps(output_.transform);
   output_.width = swap ? output_.modeHeight : output_.modeWidth;

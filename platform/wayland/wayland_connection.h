@@ -52,6 +52,7 @@ class WaylandConnection {
   zwlr_layer_shell_v1* layerShell() const { return layerShell_; }
   zwlr_screencopy_manager_v1* screencopy() const { return screencopy_; }  // nullptr when not offered
   const WaylandOutput& output() const { return output_; }
+  // The socket's name as messages show it, control characters escaped.
   const std::string& displayName() const { return displayName_; }
 
   // Once per tick: sends what is queued, reads what arrived, runs the handlers.

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "platform/common/end_with_line.h"
+#include "platform/common/printable.h"
 #include "platform/x11/desktop_repaint.h"
 #include "platform/x11/image_reader.h"
 #include "platform/x11/lost_connection.h"
@@ -29,7 +30,7 @@ struct X11Screen::Impl {
   ~Impl();
 
   std::unique_ptr<Display, DisplayCloser> display;
-  std::string name;
+  std::string name;  // as the messages show it: escaped
   std::unique_ptr<LostConnection> lostConnection;
   Window root = 0;
   Drawable readFrom = 0;  // the root, or the tests' stand-in for it
@@ -70,8 +71,8 @@ void X11Screen::Impl::open(const X11Options& options) {
     QuietStandardError quiet;
     display.reset(XOpenDisplay(requested));
   }
-  if (!display) refuse(std::string("cannot connect to X display ") + requested);
-  name = DisplayString(dpy());
+  if (!display) refuse("cannot connect to X display " + Printable(requested));
+  name = Printable(DisplayString(dpy()));
   lostConnection = std::make_unique<LostConnection>(name);
 
   const int number = DefaultScreen(dpy());
@@ -141,7 +142,7 @@ DrawingPolicy X11Screen::Impl::chosenPolicy(ScreenDrawingChoice choice) const {
   if (value.empty()) return DrawingPolicy::FollowCompositor;
   if (value == "root") return DrawingPolicy::Root;
   if (value == "overlay") return DrawingPolicy::Overlay;
-  refuse("DESKDIG_DRAW is '" + value + "'; it may be 'root' or 'overlay', or unset to follow the compositor");
+  refuse("DESKDIG_DRAW is '" + Printable(value) + "'; it may be 'root' or 'overlay', or unset to follow the compositor");
 }
 
 X11Screen::X11Screen(const X11Options& options) : impl_(std::make_unique<Impl>()) {

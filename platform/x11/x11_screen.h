@@ -99,6 +99,7 @@ class X11Screen : public ScreenBackend {
 
   // The Xlib Display*, for the shell and tests.
   void* display() const;
+  // The display's name as messages show it, control characters escaped.
   std::string displayName() const;
   // Whether reads come through MIT-SHM (asked for, offered and attachable).
   bool readsThroughShm() const;

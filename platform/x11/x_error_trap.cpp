@@ -1,5 +1,7 @@
 #include "platform/x11/x_error_trap.h"
 
+#include "platform/common/printable.h"
+
 namespace deskdig {
 namespace {
 XErrorTrap* active = nullptr;  // the UI thread is the only one that talks to X
@@ -29,7 +31,8 @@ std::string XErrorTrap::errorName() const {
   // "BadMatch (invalid parameter attributes)": the name is enough.
   std::string name = text;
   if (const auto paren = name.find(" ("); paren != std::string::npos) name.resize(paren);
-  return name.empty() ? "X error " + std::to_string(errorCode_) : name;
+  // The text comes from Xlib's error database, a file outside the program.
+  return name.empty() ? "X error " + std::to_string(errorCode_) : Printable(name);
 }
 
 }  // namespace deskdig

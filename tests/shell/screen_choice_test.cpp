@@ -35,6 +35,9 @@ TEST(ScreenChoice, TheSessionDecidesUnlessForced) {
       {"x11", "wayland-0", false, "x11", ""},
       {"X11", nullptr, true, nullptr, "DESKDIG_SCREEN is 'X11'; it may be 'x11' or 'wayland', or unset to follow"},
       {"X11", nullptr, false, nullptr, "DESKDIG_SCREEN is 'X11'; it may be 'x11' or 'wayland', or unset to follow"},
+      // Named as a terminal cannot obey it.
+      {"way\x1b]0;pwned\x07\xc2\x9b", nullptr, true, nullptr,
+       "DESKDIG_SCREEN is 'way\\x1b]0;pwned\\x07\\xc2\\x9b'; it may be 'x11' or 'wayland'"},
   };
   for (const ChoiceCase& c : cases) {
     const ScreenDriver drivers[] = {

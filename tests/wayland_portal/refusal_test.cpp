@@ -1,8 +1,9 @@
 // Where the screen cannot be read through the desktop portal, the program
 // says why in one line and ends with status 1, at once: no session bus, no
-// portal on it, a portal that refuses, a picture of another size than the
-// screen (whose file is deleted all the same), and a DESKDIG_CAPTURE it does
-// not know.
+// portal on it, a portal that refuses (in its own words too, which are shown
+// as text, whatever they hold), a picture of another size than the screen
+// (whose file is deleted all the same), and a DESKDIG_CAPTURE it does not
+// know.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -15,6 +16,7 @@
 #include "portal_run.h"
 #include "portal_session.h"
 #include "ppm.h"
+#include "terminal_text.h"
 #include "wallpaper.h"
 
 namespace deskdig::testing {
@@ -32,6 +34,7 @@ struct RefusalCase {
   Bus bus;
   int response = 0;             // the stand-in's answer
   bool smallPicture = false;    // the stand-in hands over a picture smaller than the screen
+  std::string failure{};        // the stand-in fails the call with these words instead
   const char* said = "";        // the line says this
   friend void PrintTo(const RefusalCase& value, std::ostream* out) { *out << value.name; }
 };
@@ -49,6 +52,9 @@ INSTANTIATE_TEST_SUITE_P(
                     .said = "the screenshot was declined at the desktop portal"},
         RefusalCase{.name = "Refused", .capture = "portal", .bus = Bus::StandIn, .response = 2,
                     .said = "the desktop portal refused the screenshot (response 2)"},
+        RefusalCase{.name = "FailedInTheWordsOfATerminalCommand", .capture = "portal", .bus = Bus::StandIn,
+                    .failure = std::string("no screenshots here") + kTerminalCommands,
+                    .said = "the desktop portal refused the screenshot request: no screenshots here"},
         RefusalCase{.name = "ScaledPicture", .capture = "portal", .bus = Bus::StandIn, .response = 0,
                     .smallPicture = true,
                     .said = "the desktop portal's screenshot is 101x75 pixels, but the screen is 203x151: a scaled "
@@ -67,6 +73,7 @@ TEST_P(PortalRefusalTest, SaysWhyInOneLineAndEndsAtOnce) {
   if (refusal.bus == Bus::StandIn) {
     std::vector<std::string> standIn = {sway.shareWithUser(DESKDIG_STAND_IN_PORTAL), "screenshot",
                                         std::to_string(refusal.response)};
+    if (!refusal.failure.empty()) standIn = {standIn[0], "fail", refusal.failure};
     if (refusal.smallPicture) {
       WritePpm(picture, Wallpaper(101, 75), 101);
       standIn.push_back(picture);
@@ -83,6 +90,11 @@ TEST_P(PortalRefusalTest, SaysWhyInOneLineAndEndsAtOnce) {
   EXPECT_TRUE(ran.output.starts_with("deskdig: ")) << ran.output;
   EXPECT_NE(ran.output.find(refusal.said), std::string::npos) << ran.output;
   EXPECT_EQ(ran.output.find('\n'), ran.output.size() - 1) << "not one line: " << ran.output;
+  EXPECT_FALSE(ControlByteIn(ran.output.substr(0, ran.output.size() - 1)).has_value())
+      << "a byte a terminal would obey: " << ran.output;
+  if (!refusal.failure.empty()) {
+    EXPECT_NE(ran.output.find(kTerminalCommandsShown), std::string::npos) << "not shown as text: " << ran.output;
+  }
   EXPECT_FALSE(std::filesystem::exists(picture)) << "the portal's file is left";
 }
 

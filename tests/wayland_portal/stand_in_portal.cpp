@@ -2,6 +2,8 @@
 // the portal's permission dialog:
 //   stand_in_portal screenshot CODE [PICTURE]  owns the portal's name and
 //       answers every Screenshot request with CODE, and PICTURE as the file
+//   stand_in_portal fail MESSAGE  owns the portal's name and fails every
+//       Screenshot call with a D-Bus error that says MESSAGE
 //   stand_in_portal access CODE  answers the portal's AccessDialog with CODE
 //       (0: the user allows), as the back end the test's .portal file names
 #include <QCoreApplication>
@@ -23,6 +25,7 @@ const QString kPath = QStringLiteral("/org/freedesktop/portal/desktop");
 class Screenshot final : public QDBusVirtualObject {
  public:
   Screenshot(uint code, QString picture) : code_(code), picture_(std::move(picture)) {}
+  explicit Screenshot(QString failure) : failure_(std::move(failure)) {}
 
   QString introspect(const QString&) const override { return {}; }
 
@@ -30,6 +33,10 @@ class Screenshot final : public QDBusVirtualObject {
     if (message.interface() != QStringLiteral("org.freedesktop.portal.Screenshot") ||
         message.member() != QStringLiteral("Screenshot") || message.arguments().size() != 2) {
       return false;
+    }
+    if (!failure_.isEmpty()) {
+      connection.send(message.createErrorReply(QStringLiteral("org.freedesktop.portal.Error.Failed"), failure_));
+      return true;
     }
     // The request's path as the portal makes it: the caller's name and token.
     const QVariantMap options = qdbus_cast<QVariantMap>(message.arguments().at(1));
@@ -49,8 +56,9 @@ class Screenshot final : public QDBusVirtualObject {
   }
 
  private:
-  uint code_;
+  uint code_ = 2;
   QString picture_;
+  QString failure_;  // when not empty, the call fails with it
 };
 
 class AccessDialog final : public QDBusVirtualObject {
@@ -77,19 +85,21 @@ class AccessDialog final : public QDBusVirtualObject {
 int main(int argc, char* argv[]) {
   QCoreApplication application(argc, argv);
   const QString role = argc > 2 ? QString::fromLocal8Bit(argv[1]) : QString();
-  if (role != QStringLiteral("screenshot") && role != QStringLiteral("access")) {
-    std::fprintf(stderr, "usage: stand_in_portal screenshot CODE [PICTURE] | access CODE\n");
+  if (role != QStringLiteral("screenshot") && role != QStringLiteral("fail") && role != QStringLiteral("access")) {
+    std::fprintf(stderr, "usage: stand_in_portal screenshot CODE [PICTURE] | fail MESSAGE | access CODE\n");
     return 2;
   }
   const uint code = QString::fromLocal8Bit(argv[2]).toUInt();
   std::unique_ptr<QDBusVirtualObject> object;
   if (role == QStringLiteral("screenshot")) {
     object = std::make_unique<Screenshot>(code, argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString());
+  } else if (role == QStringLiteral("fail")) {
+    object = std::make_unique<Screenshot>(QString::fromUtf8(argv[2]));
   } else {
     object = std::make_unique<AccessDialog>(code);
   }
-  const QString name = role == QStringLiteral("screenshot") ? QStringLiteral("org.freedesktop.portal.Desktop")
-                                                            : QStringLiteral("org.freedesktop.impl.portal.desktop.deskdig_tests");
+  const QString name = role == QStringLiteral("access") ? QStringLiteral("org.freedesktop.impl.portal.desktop.deskdig_tests")
+                                                        : QStringLiteral("org.freedesktop.portal.Desktop");
   QDBusConnection bus = QDBusConnection::sessionBus();
   if (!bus.registerVirtualObject(kPath, object.get()) || !bus.registerService(name)) {
     std::fprintf(stderr, "stand_in_portal: cannot take the portal's place on the session bus\n");
