@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <cstddef>
 
+#include "platform/common/printable.h"
+
 namespace deskdig {
 namespace {
 
@@ -48,11 +50,9 @@ void SayWhyItEnds(std::string_view why) noexcept {
   char line[kLineRoom];
   std::size_t length = 0;
   for (const char c : kPrefix) line[length++] = c;
-  // One line whatever the reason holds; the last byte is kept for the newline.
-  for (const char c : why) {
-    if (length == kLineRoom - 1) break;
-    line[length++] = c == '\n' || c == '\r' ? ' ' : c;
-  }
+  // One line whatever the reason holds, and nothing in it a terminal would
+  // obey; the last byte is kept for the newline.
+  length += PrintableInto(why, line + length, kLineRoom - 1 - length, LineBreaks::AsSpaces);
   line[length++] = '\n';
   // Shorter than PIPE_BUF: one write, which a pipe never splits or interleaves.
   WriteAll(line, length);

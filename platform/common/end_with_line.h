@@ -9,7 +9,8 @@
 // buffer, _exit) and lets one thread through: the first to call in owns the
 // end, and any other that calls later waits until the process is gone. The
 // owning thread may call again (its report runs into a lost connection on the
-// way); its first line stays the only one.
+// way); its first line stays the only one. The line shows control characters
+// escaped (platform/common/printable.h).
 #pragma once
 
 #include <string_view>

@@ -4,16 +4,13 @@
 #include <QMessageBox>
 #include <cstdio>
 
+#include "platform/common/printable.h"
 #include "platform/qt/qt_start.h"
 
 namespace deskdig::qt {
 
 void PrintErrorLine(const std::string& message) {
-  std::string line = message;
-  for (char& c : line) {
-    if (c == '\n' || c == '\r') c = ' ';
-  }
-  std::fprintf(stderr, "deskdig: %s\n", line.c_str());
+  std::fprintf(stderr, "deskdig: %s\n", Printable(message, LineBreaks::AsSpaces).c_str());
   std::fflush(stderr);
 }
 
@@ -23,7 +20,12 @@ void ReportError(const std::string& message) {
   if (boxOpen || qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) return;
   boxOpen = true;
   // No application title of our own: the box carries the program file's name.
-  QMessageBox::critical(nullptr, QCoreApplication::applicationName(), QString::fromStdString(message));
+  QMessageBox box(QMessageBox::Critical, QCoreApplication::applicationName(),
+                  QString::fromStdString(Printable(message, LineBreaks::AsSpaces)), QMessageBox::Ok);
+  // A message that looks like markup ("<img src=...>" in an environment
+  // variable) is shown as the text it is, never rendered.
+  box.setTextFormat(Qt::PlainText);
+  box.exec();
   boxOpen = false;
 }
 

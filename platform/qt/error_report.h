@@ -1,5 +1,8 @@
 // How the shell tells the user about an error: one line on stderr, always, and
 // an error box titled with the program's name whenever Qt is up to show one.
+// Both show the message as plain text with its control characters escaped
+// (platform/common/printable.h): whatever of it came from outside and was not
+// escaped where it was put in, a terminal or the box still shows as text.
 #pragma once
 
 #include <string>

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/qt/printable_messages.h"
 #include "platform/qt/window_icon.h"
 
 namespace deskdig::qt {
@@ -25,6 +26,7 @@ void WithoutOpenGlNotes(QtMsgType type, const QMessageLogContext& context, const
 }  // namespace
 
 std::unique_ptr<QApplication> StartQt(const char* programPath, const char* platform) {
+  ShowQtMessagesAsText();
   // The game draws on a screen and reads the keys its window gets, so the
   // window must live on that same display whatever session this is.
   qputenv("QT_QPA_PLATFORM", platform);

@@ -113,6 +113,9 @@ TEST(EndWithLine, TheOwningThreadMayCallAgainButSaysOneLine) {
       {"an end without a line", [] { EndNow(7); }, "", 7},
       {"a reason of several lines, folded onto one", [] { EndWithLine(1, "two\nlines\r"); }, "deskdig: two lines \n",
        1},
+      {"a reason with what a terminal would obey, escaped",
+       [] { EndWithLine(1, "lost the connection to X display :5\x1b]0;pwned\x07\xc2\x9b"); },
+       "deskdig: lost the connection to X display :5\\x1b]0;pwned\\x07\\xc2\\x9b\n", 1},
   };
   for (const OneThreadCase& c : cases) {
     const Ending ending = RunInChild(c.body);
@@ -127,6 +130,22 @@ TEST(EndWithLine, ALongReasonIsCutToOneLine) {
   ASSERT_GT(ending.errorOutput.size(), 512u);
   EXPECT_EQ(ending.errorOutput.rfind("deskdig: xxx", 0), 0u);
   EXPECT_EQ(ending.errorOutput.find('\n'), ending.errorOutput.size() - 1) << "one line, ended";
+}
+
+// Cut between two escapes, never inside one: no stray backslash or half an
+// escape before the newline.
+TEST(EndWithLine, ALongReasonOfControlsIsCutBetweenEscapes) {
+  const Ending ending = RunInChild([] { EndWithLine(1, std::string(10000, '\x1b')); });
+  EXPECT_EQ(ending.status, 1);
+  const std::string line = ending.errorOutput;
+  ASSERT_GT(line.size(), 512u);
+  ASSERT_EQ(line.rfind("deskdig: ", 0), 0u);
+  const std::string reason = line.substr(9, line.size() - 10);
+  EXPECT_EQ(reason.size() % 4, 0u) << line;
+  for (std::size_t at = 0; at + 4 <= reason.size(); at += 4) {
+    ASSERT_EQ(reason.substr(at, 4), "\\x1b") << "at " << at << " of " << line;
+  }
+  EXPECT_EQ(line.back(), '\n');
 }
 
 }  // namespace

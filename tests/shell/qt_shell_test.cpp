@@ -46,8 +46,10 @@ TEST(QtShellErrors, AnErrorIsOneLineOnStandardError) {
   ::testing::internal::CaptureStderr();
   ReportError("no timer could be had");
   ReportError("first\nsecond\r\nthird");
+  ReportError("DESKDIG_DRAW is '\x1b[2J\x07\xc2\x9b'");
   EXPECT_EQ(::testing::internal::GetCapturedStderr(),
-            "deskdig: no timer could be had\ndeskdig: first second  third\n");
+            "deskdig: no timer could be had\ndeskdig: first second  third\n"
+            "deskdig: DESKDIG_DRAW is '\\x1b[2J\\x07\\xc2\\x9b'\n");
 }
 
 }  // namespace
@@ -99,6 +101,69 @@ TEST(QtShellMainWindow, TheStatusLineShowsInTitleAndMenuBarAndFitsALongGame) {
     EXPECT_LE(window.menuBar()->sizeHint().width(), window.width()) << "with the end marker shown too";
   }
   form.Caption = "SC=1 R=5";  // the window has gone: nothing follows the form any more
+}
+
+}  // namespace
+}  // namespace deskdig::qt
+
+// The error box on Qt's offscreen platform: what it shows of a message that
+// holds controls and markup.
+#include <QMessageBox>
+#include <QTimer>
+
+namespace deskdig::qt {
+namespace {
+
+TEST(QtShellErrors, TheBoxShowsTheMessageAsPlainEscapedText) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  static int argc = 1;
+  static char name[] = "deskdig";
+  static char* argv[] = {name, nullptr};
+  QApplication application(argc, argv);
+
+  QString shown;
+  Qt::TextFormat format = Qt::AutoText;
+  bool boxSeen = false;
+  // The box is modal: it is read and closed from inside its own loop.
+  QTimer reader;
+  QObject::connect(&reader, &QTimer::timeout, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr) return;
+    boxSeen = true;
+    shown = box->text();
+    format = box->textFormat();
+    box->accept();
+  });
+  reader.start(10);
+  ::testing::internal::CaptureStderr();
+  ReportError("DESKDIG_DRAW is '<b>x</b>\x1b[2J\x07\xc2\x9b'");
+  ::testing::internal::GetCapturedStderr();
+
+  ASSERT_TRUE(boxSeen) << "no box came up";
+  EXPECT_EQ(shown.toStdString(), "DESKDIG_DRAW is '<b>x</b>\\x1b[2J\\x07\\xc2\\x9b'");
+  EXPECT_EQ(format, Qt::PlainText) << "markup in a message would be rendered";
+}
+
+}  // namespace
+}  // namespace deskdig::qt
+
+#include "platform/qt/printable_messages.h"
+
+namespace deskdig::qt {
+namespace {
+
+// Qt prints some values from outside as they are, the runtime directory's
+// name among them.
+TEST(QtShellErrors, QtsOwnMessagesShowOutsideTextAsText) {
+  qputenv("QT_FORCE_STDERR_LOGGING", "1");
+  ShowQtMessagesAsText();
+  ShowQtMessagesAsText();
+  ::testing::internal::CaptureStderr();
+  qWarning("QStandardPaths: wrong permissions on runtime directory %s, 0755 instead of 0700",
+           "/tmp/x\x1b]0;pwned\x07\xc2\x9b");
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "QStandardPaths: wrong permissions on runtime directory /tmp/x\\x1b]0;pwned\\x07\\xc2\\x9b, 0755 instead "
+            "of 0700\n");
 }
 
 }  // namespace
