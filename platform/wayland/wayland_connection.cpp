@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "platform/common/printable.h"
+#include "platform/wayland/library_log.h"
 #include "platform/wayland/wayland_error.h"
 #include "viewporter-client-protocol.h"
 #include "wlr-layer-shell-unstable-v1-client-protocol.h"
@@ -100,7 +101,11 @@ struct WaylandConnection::Registry {
 
 WaylandConnection::WaylandConnection(const char* displayName, std::chrono::milliseconds deadline)
     : displayName_(ShownSocketName(displayName)), deadline_(deadline) {
-  display_ = wl_display_connect(displayName);
+  RouteWaylandLibraryLog();
+  {
+    const QuietWaylandLibrary quiet;  // a failure is told in our line below
+    display_ = wl_display_connect(displayName);
+  }
   if (display_ == nullptr) {
     const std::string cause = std::strerror(errno);
     const bool relative = displayName_.front() != '/';

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "files.h"
 #include "game_session.h"
@@ -67,6 +69,40 @@ TEST(E2EStartupFailure, DisplayRefusingTheConnectionSaysSoAndExitsWithOne) {
   EXPECT_TRUE(program.waitForExitWith(1, 10s));
   ExpectOneLineNaming(program, server.display());
 }
+
+// A WAYLAND_DISPLAY the library cannot even make a socket address of (longer
+// than a socket path may be, or relative with no XDG_RUNTIME_DIR to put it in):
+// the program's line alone, not the library's before it.
+struct UnreachableWayland {
+  const char* name;
+  std::vector<std::string> environment;  // for env(1): -u NAME, NAME=VALUE
+};
+
+void PrintTo(const UnreachableWayland& place, std::ostream* out) { *out << place.name; }
+
+class UnreachableWaylandTest : public ::testing::TestWithParam<UnreachableWayland> {};
+
+TEST_P(UnreachableWaylandTest, IsToldInTheProgramsOneLine) {
+  if (!TestsThisBuild()) GTEST_SKIP() << "the Linux build's Wayland screen";
+  const TemporaryDirectory runtime("/tmp/deskdig-e2e-runtime-XXXXXX");
+  Program::Launch launch{.environment = {{"XDG_RUNTIME_DIR", runtime.path()}}, .withoutDisplay = true};
+  launch.wrapper = {"env"};
+  launch.wrapper.insert(launch.wrapper.end(), GetParam().environment.begin(), GetParam().environment.end());
+  Program program(nullptr, launch);
+  EXPECT_TRUE(program.waitForExitWith(1, 10s));
+  ExpectOneLineNaming(program, "cannot connect to a Wayland compositor at WAYLAND_DISPLAY=");
+}
+
+const std::string kLongName(300, 'w');
+
+INSTANTIATE_TEST_SUITE_P(
+    E2E, UnreachableWaylandTest,
+    ::testing::Values(
+        UnreachableWayland{"LongerThanASocketPath", {"WAYLAND_DISPLAY=" + kLongName}},
+        UnreachableWayland{"AbsoluteAndLongerThanASocketPath", {"WAYLAND_DISPLAY=/tmp/" + kLongName}},
+        UnreachableWayland{"LongerThanASocketPathWithoutRuntimeDirectory",
+                           {"-u", "XDG_RUNTIME_DIR", "WAYLAND_DISPLAY=" + kLongName}}),
+    [](const auto& test) { return std::string(test.param.name); });
 
 struct UnusableScreen {
   const char* name;
