@@ -7,6 +7,7 @@
 #include <cstddef>
 
 #include "platform/common/printable.h"
+#include "platform/common/runtime_directory.h"
 
 namespace deskdig {
 namespace {
@@ -61,6 +62,8 @@ void SayWhyItEnds(std::string_view why) noexcept {
 
 void EndNow(int status) noexcept {
   ClaimTheEnd();
+  // No destructor runs after this: what the run left on disk goes here.
+  RemovePrivateRuntimeDirectoryNow();
   _exit(status);
 }
 

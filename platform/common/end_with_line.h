@@ -10,7 +10,9 @@
 // end, and any other that calls later waits until the process is gone. The
 // owning thread may call again (its report runs into a lost connection on the
 // way); its first line stays the only one. The line shows control characters
-// escaped (platform/common/printable.h).
+// escaped (platform/common/printable.h), and the end removes the runtime
+// directory made for Qt (platform/common/runtime_directory.h), which no
+// destructor will.
 #pragma once
 
 #include <string_view>

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "game/app/program.h"
+#include "platform/common/runtime_directory.h"
 #include "platform/qt/error_report.h"
 #include "platform/qt/signal_close.h"
 
@@ -10,6 +11,9 @@ namespace deskdig {
 
 int PlayOn(const ScreenDriver& driver, const char* programPath) {
   OpenedScreen screen = driver.open();
+  // For Qt, which starts below (for the error box too); made only now, as a
+  // Wayland back end would look for the compositor's socket in it.
+  const PrivateRuntimeDirectory runtime;
   if (!screen.backend) {
     qt::ReportErrorBeforeStart(programPath, screen.failure, screen.boxCanShowFailure);
     return 1;

@@ -1,7 +1,7 @@
 // The program started as scripts and launchers start it: with its error output,
 // or both outputs, closed, or piped into a program that has already ended; with
-// and without XDG_RUNTIME_DIR (without it, Qt warns on the error output at
-// start-up). It plays, and ends as asked, within a few seconds every time: no
+// and without XDG_RUNTIME_DIR (without it, the program makes one for Qt for the
+// run; leftovers_test.cpp checks that it goes). It plays, and ends as asked, within a few seconds every time: no
 // hang in the X protocol, no death by SIGPIPE.
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
