@@ -42,7 +42,8 @@ Pixel* MemoryBitmap::pixelsOf(Tile& tile, const PixelRect& area) {
 
 Pixel MemoryBitmap::at(int x, int y) {
   Tile& tile = tileAt(x, y);
-  const Pixel* pixels = pixelsOf(tile, tileArea(x / kTile, y / kTile));
+  // The probes and restores of every frame come here: a tile already made needs no area.
+  const Pixel* pixels = tile.pixels ? tile.pixels.get() : pixelsOf(tile, tileArea(x / kTile, y / kTile));
   return pixels[(y % kTile) * kTile + x % kTile];
 }
 
@@ -89,10 +90,6 @@ void MemoryBitmap::copy(const PixelRect& area, const std::shared_ptr<ScreenPictu
     Pixel* pixels = pixelsOf(tile, whole);
     picture->read({fromX, fromY, part.w, part.h}, pixels + (part.y - whole.y) * kTile + (part.x - whole.x), kTile);
   });
-}
-
-int MemoryBitmap::tilesHeld() const {
-  return static_cast<int>(std::count_if(tiles_.begin(), tiles_.end(), [](const Tile& t) { return t.pixels != nullptr; }));
 }
 
 }  // namespace deskdig

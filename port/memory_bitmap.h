@@ -34,9 +34,6 @@ class MemoryBitmap {
   // From (sx, sy) of the captured screen, read at the tiles' first need.
   void copy(const PixelRect& area, const std::shared_ptr<ScreenPicture>& picture, int sx, int sy);
 
-  // Tiles holding pixels, for tests of what the bitmap costs.
-  int tilesHeld() const;
-
  private:
   struct Tile {
     std::unique_ptr<Pixel[]> pixels;         // none: every pixel is `uniform`, or still in `picture`

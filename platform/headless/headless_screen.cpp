@@ -50,8 +50,11 @@ std::unique_ptr<ScreenPicture> HeadlessScreen::capture() { return std::make_uniq
 void HeadlessScreen::put(const PixelRect& area, const Pixel* pixels) {
   for (int y = area.y; y < area.y + area.h; ++y) {
     for (int x = area.x; x < area.x + area.w; ++x, ++pixels) {
-      if (!overlay_.empty()) overlay_[index(x, y)] = (*pixels & kRestored) != 0 ? kSeeThrough : *pixels;
-      if (overlay_.empty()) desktop_[index(x, y)] = *pixels & ~kRestored;
+      if (overlay_.empty()) {
+        desktop_[index(x, y)] = *pixels & ~kRestored;
+      } else {
+        overlay_[index(x, y)] = (*pixels & kRestored) != 0 ? kSeeThrough : *pixels;
+      }
     }
   }
 }

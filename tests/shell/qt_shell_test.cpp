@@ -66,12 +66,21 @@ TEST(QtShellErrors, AnErrorIsOneLineOnStandardError) {
 namespace deskdig::qt {
 namespace {
 
-TEST(QtShellMainWindow, TheStatusLineShowsInTitleAndMenuBarAndFitsALongGame) {
+// An application on Qt's offscreen platform, which needs no display. Qt keeps
+// references to argc and argv for the application's whole life.
+int& OffscreenArgc() {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   static int argc = 1;
+  return argc;
+}
+char** OffscreenArgv() {
   static char name[] = "deskdig";
   static char* argv[] = {name, nullptr};
-  QApplication application(argc, argv);
+  return argv;
+}
+
+TEST(QtShellMainWindow, TheStatusLineShowsInTitleAndMenuBarAndFitsALongGame) {
+  QApplication application(OffscreenArgc(), OffscreenArgv());
 
   TForm form;
   form.ClientWidth = 128;
@@ -115,11 +124,7 @@ namespace deskdig::qt {
 namespace {
 
 TEST(QtShellErrors, TheBoxShowsTheMessageAsPlainEscapedText) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  static int argc = 1;
-  static char name[] = "deskdig";
-  static char* argv[] = {name, nullptr};
-  QApplication application(argc, argv);
+  QApplication application(OffscreenArgc(), OffscreenArgv());
 
   QString shown;
   Qt::TextFormat format = Qt::AutoText;
