@@ -148,6 +148,7 @@ TEST(Lives, BothCommandsEraseTheGoalAtOnce) {
 TEST(Lives, AStartOfLifeFreesDebrisWithoutErasingIt) {
   HeadlessGame g(200, 100);
   TForm1& form = g.start();
+  ParkGoal();  // a goal placed over the square would be erased by the command, and rightly
   game.debrisLife[3] = 4;
   game.debrisX[3] = 20;
   game.debrisY[3] = 20;
