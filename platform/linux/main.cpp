@@ -9,10 +9,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <span>
 #include <string>
-#include <string_view>
 
-#include "platform/common/printable.h"
+#include "platform/linux/arguments.h"
 #include "platform/linux/play_session.h"
 #include "platform/linux/screen_choice.h"
 #include "platform/linux/screen_drivers.h"
@@ -21,7 +21,7 @@
 namespace {
 
 constexpr char kUsage[] =
-    "Usage: deskdig [-h | --help | --version]\n"
+    "Usage: deskdig [--scale N] [--output NAME] [-h | --help | --version]\n"
     "A stick figure walks, jumps and digs holes on top of your desktop.\n"
     "\n"
     "  Left, Right  walk            Up    jump\n"
@@ -30,8 +30,13 @@ constexpr char kUsage[] =
     "  Esc          quit\n"
     "\n"
     "Options:\n"
-    "  -h, --help  show this help and exit\n"
-    "  --version   show the version and exit\n";
+    "  --scale N       play in N x N blocks of screen pixels, N from 1 to 8\n"
+    "                  (default: the desktop's scale, 2 on a screen at 200%)\n"
+    "  --output NAME   play on the monitor NAME (default: the main one)\n"
+    "  -h, --help      show this help and exit\n"
+    "  --version       show the version and exit\n"
+    "\n"
+    "Environment: DESKDIG_SCALE and DESKDIG_OUTPUT stand in for the options.\n";
 
 // Descriptors 0 to 2 closed by whoever started the program would be handed out
 // again by the next open: the X connection would become the error output, and
@@ -57,25 +62,6 @@ int Answer(const char* text) {
   return 0;
 }
 
-enum class Request { Play, Help, Version, Wrong };
-
-// The game itself takes no options; these two answer and leave.
-Request ParseArguments(int argc, char* argv[]) {
-  Request request = Request::Play;
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view argument = argv[i];
-    if (argument == "--help" || argument == "-h") {
-      request = Request::Help;
-    } else if (argument == "--version") {
-      if (request != Request::Help) request = Request::Version;
-    } else {
-      deskdig::qt::PrintErrorLine("unknown argument '" + deskdig::Printable(argument) + "' (try 'deskdig --help')");
-      return Request::Wrong;
-    }
-  }
-  return request;
-}
-
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -85,23 +71,32 @@ int main(int argc, char* argv[]) {
   // on the screen.
   std::signal(SIGPIPE, SIG_IGN);
 
-  switch (ParseArguments(argc, argv)) {
-    case Request::Help:
+  // A program started with no arguments at all has no argv[0] either.
+  const std::span<const char* const> given(const_cast<const char* const*>(argv), argc > 0 ? argc : 0);
+  deskdig::Arguments arguments = deskdig::ParseArguments(given.empty() ? given : given.subspan(1));
+  switch (arguments.request) {
+    case deskdig::Request::Help:
       return Answer(kUsage);
-    case Request::Version:
+    case deskdig::Request::Version:
       return Answer("deskdig " DESKDIG_VERSION "\n");
-    case Request::Wrong:
+    case deskdig::Request::Wrong:
+      deskdig::qt::PrintErrorLine(arguments.why);
       return 2;
-    case Request::Play:
+    case deskdig::Request::Play:
       break;
   }
 
   std::string why;
+  if (!deskdig::TakeEnvironment(arguments, std::getenv("DESKDIG_SCALE"), std::getenv("DESKDIG_OUTPUT"), why)) {
+    deskdig::qt::PrintErrorLine(why);
+    return 1;
+  }
   const deskdig::ScreenDriver* screen = deskdig::ChooseScreenDriver(
       deskdig::ScreenDrivers(), std::getenv("DESKDIG_SCREEN"), [](const char* name) { return std::getenv(name); }, why);
   if (screen == nullptr) {
     deskdig::qt::PrintErrorLine(why);
     return 1;
   }
-  return deskdig::PlayOn(*screen, argv[0]);
+  const char* programPath = argc > 0 && argv[0] != nullptr ? argv[0] : "deskdig";
+  return deskdig::PlayOn(*screen, {.output = arguments.output}, arguments.scale, programPath);
 }

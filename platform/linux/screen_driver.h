@@ -16,8 +16,16 @@ namespace deskdig {
 struct OpenedScreen {
   std::unique_ptr<ScreenBackend> backend{};
   qt::ScreenServices services{};
+  // The desktop's own scale (a screen at 200%: 2), which the game plays at
+  // unless the player chose one.
+  int desktopScale = 1;
   std::string failure{};           // one line, when there is no back end
   bool boxCanShowFailure = false;  // Qt could start on that display to show it in a box too
+};
+
+// What the player asked of the screen.
+struct ScreenRequest {
+  std::string output{};  // the monitor to play on by its name; empty: the main one
 };
 
 struct ScreenDriver {
@@ -28,7 +36,7 @@ struct ScreenDriver {
   // Opens the screen before Qt starts (Qt aborts the process where it cannot
   // connect; the back end says what is wrong in one line). Null where this
   // program was built without the screen, and then `whyNotBuilt` says so.
-  OpenedScreen (*open)();
+  OpenedScreen (*open)(const ScreenRequest& request);
   const char* whyNotBuilt;
 };
 

@@ -6,7 +6,7 @@ namespace {
 #ifdef DESKDIG_WITH_WAYLAND
 constexpr auto kOpenWayland = &OpenWaylandScreen;
 #else
-constexpr OpenedScreen (*kOpenWayland)() = nullptr;
+constexpr OpenedScreen (*kOpenWayland)(const ScreenRequest&) = nullptr;
 #endif
 
 constexpr ScreenDriver kDrivers[] = {

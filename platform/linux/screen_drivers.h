@@ -11,7 +11,7 @@ namespace deskdig {
 // In the order DESKDIG_SCREEN's line names them.
 std::span<const ScreenDriver> ScreenDrivers();
 
-OpenedScreen OpenX11Screen();      // x11_driver.cpp
-OpenedScreen OpenWaylandScreen();  // wayland_driver.cpp, where built (DESKDIG_WITH_WAYLAND)
+OpenedScreen OpenX11Screen(const ScreenRequest& request);      // x11_driver.cpp
+OpenedScreen OpenWaylandScreen(const ScreenRequest& request);  // wayland_driver.cpp, where built (DESKDIG_WITH_WAYLAND)
 
 }  // namespace deskdig

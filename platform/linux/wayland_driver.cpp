@@ -17,7 +17,7 @@
 
 namespace deskdig {
 
-OpenedScreen OpenWaylandScreen() {
+OpenedScreen OpenWaylandScreen([[maybe_unused]] const ScreenRequest& request) {
   // No window to show a box in yet: the line alone.
   std::string why;
   const std::optional<CaptureWay> capture = ChooseCapture(std::getenv("DESKDIG_CAPTURE"), why);

@@ -11,7 +11,7 @@
 
 namespace deskdig {
 
-OpenedScreen OpenX11Screen() {
+OpenedScreen OpenX11Screen([[maybe_unused]] const ScreenRequest& request) {
   std::unique_ptr<X11Screen> screen;
   try {
     screen = std::make_unique<X11Screen>();

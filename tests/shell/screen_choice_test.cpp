@@ -10,7 +10,7 @@
 namespace deskdig {
 namespace {
 
-OpenedScreen NeverOpened() { return {}; }
+OpenedScreen NeverOpened(const ScreenRequest&) { return {}; }
 
 constexpr char kNotBuilt[] = "this deskdig was built without its Wayland screen; start it in an X11 session";
 
