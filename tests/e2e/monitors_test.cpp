@@ -37,6 +37,9 @@ class TwoMonitors : public ::testing::TestWithParam<MonitorCase> {
     painter->mapWindow(kLeftFloor, kGround, {0, 0, 0, 0}, kGround);
     painter->mapWindow(kRightFloor, kGround, {0, 0, 0, 0}, kGround);
   }
+  void SetUp() override {
+    if (!TestsThisBuild()) GTEST_SKIP() << "the choice of monitor is the X11 program's; DESKDIG_E2E_COMMAND runs another";
+  }
   ~TwoMonitors() override {
     program.reset();
     x.reset();

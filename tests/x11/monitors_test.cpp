@@ -5,10 +5,12 @@
 
 #include <X11/Xlib.h>
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "compositors.h"
 #include "desktop_painter.h"
 #include "monitors.h"
 #include "pictures.h"
@@ -181,13 +183,28 @@ Pixel PutPattern(int x, int y) {
   return colours[static_cast<unsigned>(x * 7 + y * 3) % 6];
 }
 
+// Where the drawing goes: on the root, in an overlay forced without a
+// compositor (black where see-through), or in the overlay a compositor shows.
+struct Place {
+  const char* name;
+  ScreenDrawingChoice drawing;
+  Compositor compositor;
+};
+
 TEST_F(SecondMonitor, PutsLandOnTheMonitorAndNowhereElse) {
-  for (const ScreenDrawingChoice drawing : {ScreenDrawingChoice::Root, ScreenDrawingChoice::Overlay}) {
-    const bool overlay = drawing == ScreenDrawingChoice::Overlay;
-    SCOPED_TRACE(overlay ? "in the overlay" : "on the root");
+  const Place places[] = {
+      {"on the root", ScreenDrawingChoice::Root, Compositor::NoCompositor},
+      {"in a forced overlay", ScreenDrawingChoice::Overlay, Compositor::NoCompositor},
+      {"under xcompmgr", ScreenDrawingChoice::FollowCompositor, Compositor::Xcompmgr},
+      {"under picom", ScreenDrawingChoice::FollowCompositor, Compositor::Picom},
+  };
+  for (const Place& place : places) {
+    SCOPED_TRACE(place.name);
+    ChildProcess* compositor =
+        place.compositor == Compositor::NoCompositor ? nullptr : &StartCompositor(server, place.compositor);
     const Picture before = painter.readScreen();
     {
-      X11Screen screen({.displayName = server.display().c_str(), .drawing = drawing});
+      X11Screen screen({.displayName = server.display().c_str(), .drawing = place.drawing});
       std::vector<Pixel> pixels;
       for (int y = 0; y < kRightArea.h; ++y) {
         for (int x = 0; x < kRightArea.w; ++x) pixels.push_back(PutPattern(x, y));
@@ -195,13 +212,17 @@ TEST_F(SecondMonitor, PutsLandOnTheMonitorAndNowhereElse) {
       screen.put({0, 0, kRightArea.w, kRightArea.h}, pixels.data());
       screen.endBatch();
       XSync(static_cast<Display*>(screen.display()), False);
-      // Without a compositor the overlay shows black where it is see-through.
+      EXPECT_EQ(screen.drawsInOverlay(), place.drawing != ScreenDrawingChoice::Root);
       const Picture expected = withRightMonitor(before, [&](int x, int y) {
         const Pixel p = PutPattern(x, y);
-        return overlay && (p & kRestored) != 0 ? kBlack : p & ~kRestored;
+        if ((p & kRestored) == 0 || place.drawing == ScreenDrawingChoice::Root) return p & ~kRestored;
+        return compositor != nullptr ? before[static_cast<std::size_t>(kRightArea.y + y) * kRootWidth + kRightArea.x + x]
+                                     : kBlack;
       });
+      // A compositor shows the overlay at its next repaint.
+      WaitFor(std::chrono::seconds(3), [&] { return SamePicture(painter.readScreen(), expected, kRootWidth); });
       EXPECT_TRUE(SamePicture(painter.readScreen(), expected, kRootWidth));
-      if (overlay) {
+      if (screen.drawsInOverlay()) {
         const std::vector<Window> windows = painter.windowsOfClass("deskdig-overlay");
         ASSERT_EQ(windows.size(), 1u);
         Window root = 0;
@@ -212,7 +233,8 @@ TEST_F(SecondMonitor, PutsLandOnTheMonitorAndNowhereElse) {
             << "the overlay covers the monitor alone";
       }
     }
-    // Put the desktop back for the next place: the root's drawing stays.
+    if (compositor != nullptr) compositor->stop();
+    // The desktop painted anew for the next place: the root's drawing stays.
     painter.setWallpaper(kSky, {{kAcross, kShadow}, {kRightGround, kGround}, {{0, 280, 250, 20}, kGround}});
   }
 }
