@@ -24,7 +24,9 @@
 //              [x] the desktop repainted at the end (desktop_repaint.h)
 //              [x] the desktop's scale, as Qt takes it (desktop_scale.h); the
 //                  back end itself works in the screen's own pixels
-// Not implemented: Wayland (XWayland refuses the read, and the back end says so).
+// Not implemented: Wayland (XWayland refuses the read, and the back end says so);
+//                  monitors added, moved or resized during play (the monitor is
+//                  chosen once, when the back end opens).
 // No Xlib header here: the window shell includes this next to Qt.
 #pragma once
 
