@@ -29,7 +29,7 @@ std::optional<ArgbVisual> FindArgbVisual(Display* display, int screen, std::stri
   return ArgbVisual{info.visual, format};
 }
 
-OverlayWindow::OverlayWindow(Display* display, int screen, const ArgbVisual& argb)
+OverlayWindow::OverlayWindow(Display* display, int screen, const ArgbVisual& argb, const PixelRect& area)
     : display_(display), root_(RootWindow(display, screen)) {
   // The input region is a SHAPE 1.1 feature; without it the window would take
   // every click on the screen.
@@ -44,8 +44,8 @@ OverlayWindow::OverlayWindow(Display* display, int screen, const ArgbVisual& arg
   attributes.background_pixel = 0;  // transparent: shown until something is drawn
   attributes.border_pixel = 0;      // a visual other than the root's needs a border colour and a colormap
   attributes.colormap = colormap_;
-  window_ = XCreateWindow(display, root_, 0, 0, static_cast<unsigned>(DisplayWidth(display, screen)),
-                          static_cast<unsigned>(DisplayHeight(display, screen)), 0, 32, InputOutput, argb.visual,
+  window_ = XCreateWindow(display, root_, area.x, area.y, static_cast<unsigned>(area.w),
+                          static_cast<unsigned>(area.h), 0, 32, InputOutput, argb.visual,
                           CWOverrideRedirect | CWBackPixel | CWBorderPixel | CWColormap, &attributes);
   // Before the window is mapped, so not a single click lands on it.
   XShapeCombineRectangles(display, window_, ShapeInput, 0, 0, nullptr, 0, ShapeSet, Unsorted);

@@ -1,7 +1,8 @@
 // The window the game draws into while a compositor runs.
 //
 // Under a compositor whatever is drawn on the root window is gone at the next
-// repaint. This window is what the compositor shows instead: full-screen,
+// repaint. This window is what the compositor shows instead: over the part of
+// the screen the game plays on (the whole root, or one monitor),
 // override-redirect (no window manager frames or moves it), with a 32-bit ARGB
 // visual so it is transparent wherever nothing was drawn, with an empty input
 // region so every click goes to the windows beneath, and kept above the other
@@ -14,6 +15,8 @@
 
 #include <optional>
 #include <string>
+
+#include "port/screen_backend.h"
 
 namespace deskdig {
 
@@ -28,9 +31,9 @@ std::optional<ArgbVisual> FindArgbVisual(Display* display, int screen, std::stri
 
 class OverlayWindow {
  public:
-  // Maps the window, every pixel transparent. Throws std::runtime_error naming
-  // the cause when the server refuses it.
-  OverlayWindow(Display* display, int screen, const ArgbVisual& argb);
+  // Maps the window over `area` of the root, every pixel transparent. Throws
+  // std::runtime_error naming the cause when the server refuses it.
+  OverlayWindow(Display* display, int screen, const ArgbVisual& argb, const PixelRect& area);
   ~OverlayWindow();
   OverlayWindow(const OverlayWindow&) = delete;
   OverlayWindow& operator=(const OverlayWindow&) = delete;

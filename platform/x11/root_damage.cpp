@@ -2,9 +2,12 @@
 
 #include <X11/extensions/Xfixes.h>
 
+#include "platform/x11/rect_overlap.h"
+
 namespace deskdig {
 
-RootDamage::RootDamage(Display* display, Window root) : display_(display) {
+RootDamage::RootDamage(Display* display, Window root, const PixelRect& watched)
+    : display_(display), watched_(watched) {
   int errorBase = 0, fixesEvents = 0, fixesErrors = 0;
   if (!XDamageQueryExtension(display, &eventBase_, &errorBase)) return;
   // Regions are XFixes objects.
@@ -25,8 +28,8 @@ void RootDamage::subtractOwn(const std::vector<PixelRect>& drawn, unsigned long 
   std::vector<XRectangle> rectangles;
   rectangles.reserve(drawn.size());
   for (const PixelRect& r : drawn) {
-    rectangles.push_back({static_cast<short>(r.x), static_cast<short>(r.y), static_cast<unsigned short>(r.w),
-                          static_cast<unsigned short>(r.h)});
+    rectangles.push_back({static_cast<short>(r.x + watched_.x), static_cast<short>(r.y + watched_.y),
+                          static_cast<unsigned short>(r.w), static_cast<unsigned short>(r.h)});
   }
   XFixesSetRegion(display_, own_, rectangles.data(), static_cast<int>(rectangles.size()));
   XDamageSubtract(display_, damage_, own_, None);
@@ -49,7 +52,10 @@ bool RootDamage::handle(const XEvent& event, bool follow, std::vector<PixelRect>
   int count = 0;
   XRectangle* rectangles = XFixesFetchRegion(display_, parts, &count);
   for (int i = 0; i < count; ++i) {
-    others.push_back({rectangles[i].x, rectangles[i].y, rectangles[i].width, rectangles[i].height});
+    // Another monitor's windows are no concern of the game's.
+    const PixelRect seen =
+        Overlap({rectangles[i].x, rectangles[i].y, rectangles[i].width, rectangles[i].height}, watched_);
+    if (!seen.empty()) others.push_back({seen.x - watched_.x, seen.y - watched_.y, seen.w, seen.h});
   }
   if (rectangles != nullptr) XFree(rectangles);
   XFixesDestroyRegion(display_, parts);

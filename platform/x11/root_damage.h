@@ -15,6 +15,10 @@
 // fetched (one round trip). Another program drawing in the instant between
 // the game's drawing and its subtraction is taken for the game's; the caller
 // bounds that by drawing everything again now and then.
+//
+// The game may play on one monitor of several: only the damage inside that
+// part of the root is told, and every rectangle here, the game's drawing
+// included, is in its coordinates.
 #pragma once
 
 #include <X11/Xlib.h>
@@ -29,8 +33,9 @@ namespace deskdig {
 
 class RootDamage {
  public:
-  // Without the extension, available() is false and nothing else does anything.
-  RootDamage(Display* display, Window root);
+  // `watched`: the part of the root the game plays on. Without the extension,
+  // available() is false and nothing else does anything.
+  RootDamage(Display* display, Window root, const PixelRect& watched);
   ~RootDamage();
   RootDamage(const RootDamage&) = delete;
   RootDamage& operator=(const RootDamage&) = delete;
@@ -54,6 +59,7 @@ class RootDamage {
   static constexpr std::size_t kKeptBatches = 256;
 
   Display* display_;
+  PixelRect watched_;
   Damage damage_ = 0;
   XserverRegion own_ = 0;  // the game's drawing of a batch, set anew each time
   int eventBase_ = 0;

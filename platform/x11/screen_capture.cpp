@@ -63,14 +63,14 @@ class MemoryPicture final : public ScreenPicture {
 std::unique_ptr<ScreenPicture> CaptureScreen(const std::shared_ptr<ImageReader>& reader, const CaptureSource& source,
                                              bool lazy) {
   Display* display = reader->display();
-  const int w = source.size.width, h = source.size.height;
+  const int w = source.area.w, h = source.area.h;
   Pixmap pixmap = 0;
   {
     // Checked once here (a screen too big for one more pixmap of it) rather than
     // failing later in some read, or in Xlib's handler, which ends the program.
     XErrorTrap trap(display);
     pixmap = XCreatePixmap(display, source.from, Size(w), Size(h), Size(source.depth));
-    XCopyArea(display, source.from, pixmap, source.gc, 0, 0, Size(w), Size(h), 0, 0);
+    XCopyArea(display, source.from, pixmap, source.gc, source.area.x, source.area.y, Size(w), Size(h), 0, 0);
     XSync(display, False);
     if (trap.failed()) {
       const std::string error = trap.errorName();

@@ -1,7 +1,7 @@
 // The screen frozen at one moment, read back as the port needs it.
 //
-// One XCopyArea of the root, through every window, into a server pixmap freezes
-// what the screen shows: nothing drawn on the screen afterwards, the game's own
+// One XCopyArea of the root (or of the monitor the game plays on), through every
+// window, into a server pixmap freezes what the screen shows: nothing drawn on the screen afterwards, the game's own
 // drawing included, reaches the pixmap. Its pixels come back through the
 // ImageReader rectangle by rectangle as the port first needs them (a tile of the
 // world snapshot at a time), so a full-screen capture costs one copy in the
@@ -26,7 +26,7 @@ namespace deskdig {
 struct CaptureSource {
   Drawable from;  // the root, or the tests' stand-in for it
   GC gc;          // of the root's depth, IncludeInferiors, no graphics exposures
-  PixelSize size;
+  PixelRect area;  // of `from`: what the game plays on, the picture's (0, 0) at its top-left
   int depth;
   std::string displayName;  // named in the errors
 };

@@ -18,7 +18,8 @@ unsigned Size(int n) { return static_cast<unsigned>(n); }
 
 }  // namespace
 
-ScreenDrawing::ScreenDrawing(Display* display, int screen, GC rootGc, DrawingPolicy policy, int fullRedrawBatches)
+ScreenDrawing::ScreenDrawing(Display* display, int screen, GC rootGc, const PixelRect& area, DrawingPolicy policy,
+                             int fullRedrawBatches)
     : display_(display),
       screen_(screen),
       root_(RootWindow(display, screen)),
@@ -26,13 +27,14 @@ ScreenDrawing::ScreenDrawing(Display* display, int screen, GC rootGc, DrawingPol
       rootVisual_(DefaultVisual(display, screen)),
       rootDepth_(DefaultDepth(display, screen)),
       policy_(policy),
-      width_(DisplayWidth(display, screen)),
-      height_(DisplayHeight(display, screen)),
+      area_(area),
+      width_(area.w),
+      height_(area.h),
       fullRedrawBatches_(fullRedrawBatches) {
   rootEncoder_.emplace(static_cast<std::uint32_t>(rootVisual_->red_mask),
                        static_cast<std::uint32_t>(rootVisual_->green_mask),
                        static_cast<std::uint32_t>(rootVisual_->blue_mask));
-  damage_ = std::make_unique<RootDamage>(display_, root_);
+  damage_ = std::make_unique<RootDamage>(display_, root_, area_);
   if (policy_ == DrawingPolicy::Root) return;  // the root only: no record, no overlay
   argb_ = FindArgbVisual(display_, screen_, noOverlayReason_);
   if (argb_) {
@@ -55,7 +57,7 @@ ScreenDrawing::ScreenDrawing(Display* display, int screen, GC rootGc, DrawingPol
   if (policy_ == DrawingPolicy::Overlay) {
     if (!argb_) throw std::runtime_error(noOverlayReason_);
     makeRecord();
-    overlay_ = std::make_unique<OverlayWindow>(display_, screen_, *argb_);
+    overlay_ = std::make_unique<OverlayWindow>(display_, screen_, *argb_, area_);
     if (!CompositorRunsNow(display_, screen_)) {
       std::fprintf(stderr, "deskdig: drawing in an overlay window without a compositor: the screen shows black\n");
     }
@@ -100,7 +102,7 @@ void ScreenDrawing::enterOverlay() {
     return;
   }
   try {
-    overlay_ = std::make_unique<OverlayWindow>(display_, screen_, *argb_);
+    overlay_ = std::make_unique<OverlayWindow>(display_, screen_, *argb_, area_);
   } catch (const std::runtime_error& error) {
     std::fprintf(stderr, "deskdig: a compositor runs, but %s; drawing on the root window, where it may not show\n",
                  error.what());
@@ -125,8 +127,8 @@ void ScreenDrawing::leaveOverlay() {
   // beneath, as if they had been drawn there all along.
   overlay_.reset();
   if (recordPicture_ != 0) {
-    XRenderComposite(display_, PictOpOver, recordPicture_, None, rootPicture_, 0, 0, 0, 0, 0, 0, Size(width_),
-                     Size(height_));
+    XRenderComposite(display_, PictOpOver, recordPicture_, None, rootPicture_, 0, 0, 0, 0, area_.x, area_.y,
+                     Size(width_), Size(height_));
   }
 }
 
@@ -137,7 +139,8 @@ void ScreenDrawing::put(const PixelRect& area, const Pixel* pixels) {
   } else {
     const unsigned long request = NextRequest(display_);
     if (drawnOnRoot_.empty()) firstRootRequest_ = request;
-    writeImage(root_, rootGc_, rootVisual_, rootDepth_, *rootEncoder_, area, pixels, false);
+    const PixelRect onRoot{area.x + area_.x, area.y + area_.y, area.w, area.h};
+    writeImage(root_, rootGc_, rootVisual_, rootDepth_, *rootEncoder_, onRoot, pixels, false);
     lastRootRequest_ = request;
     drawnOnRoot_.push_back(area);
   }

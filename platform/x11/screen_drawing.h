@@ -25,6 +25,10 @@
 // screen's size, transparent where nothing was drawn), and painted into the new
 // place at the switch. Nothing here waits for the server in steady play: events
 // are read when they have arrived, at each flush.
+//
+// The game may play on one monitor of several: then "the screen" here is that
+// monitor's part of the root. Every rectangle handed in or out is in its
+// coordinates; the overlay and the record cover it alone.
 #pragma once
 
 #include <X11/Xlib.h>
@@ -48,9 +52,11 @@ enum class DrawingPolicy { FollowCompositor, Root, Overlay };
 class ScreenDrawing {
  public:
   // `rootGc` draws on the root over every window, white, without graphics
-  // exposures; it stays the caller's. Throws std::runtime_error when the overlay
-  // is asked for and the server cannot make it.
-  ScreenDrawing(Display* display, int screen, GC rootGc, DrawingPolicy policy, int fullRedrawBatches);
+  // exposures; it stays the caller's. `area`: the part of the root the game
+  // plays on. Throws std::runtime_error when the overlay is asked for and the
+  // server cannot make it.
+  ScreenDrawing(Display* display, int screen, GC rootGc, const PixelRect& area, DrawingPolicy policy,
+                int fullRedrawBatches);
   ~ScreenDrawing();
   ScreenDrawing(const ScreenDrawing&) = delete;
   ScreenDrawing& operator=(const ScreenDrawing&) = delete;
@@ -94,6 +100,7 @@ class ScreenDrawing {
   int rootDepth_;
   std::optional<PixelEncoder> rootEncoder_;  // none: the default visual is not TrueColor
   DrawingPolicy policy_;
+  PixelRect area_;  // on the root
   int width_, height_;
   XRenderPictFormat* rootFormat_ = nullptr;
   Picture rootPicture_ = 0;  // what the screen shows, through every window

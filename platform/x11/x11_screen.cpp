@@ -5,12 +5,15 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 #include "platform/common/end_with_line.h"
 #include "platform/common/printable.h"
 #include "platform/x11/desktop_repaint.h"
+#include "platform/x11/desktop_scale.h"
 #include "platform/x11/image_reader.h"
 #include "platform/x11/lost_connection.h"
+#include "platform/x11/monitor_choice.h"
 #include "platform/x11/pixel_format.h"
 #include "platform/x11/quiet_stderr.h"
 #include "platform/x11/screen_capture.h"
@@ -36,7 +39,7 @@ struct X11Screen::Impl {
   Drawable readFrom = 0;  // the root, or the tests' stand-in for it
   Visual* visual = nullptr;
   int depth = 0;
-  PixelSize size;
+  PixelRect area;  // of the root: the monitor the game plays on
   GC gc = nullptr;
   // Shared with the captured pictures, which hold it weakly: they read through
   // it while the connection is open.
@@ -48,6 +51,7 @@ struct X11Screen::Impl {
   [[noreturn]] void refuse(const std::string& why) const { throw X11ScreenError(why); }
 
   void open(const X11Options& options);
+  void chooseMonitor(const char* wanted);
   void checkVisual();
   void checkScreenReadable();
   DrawingPolicy chosenPolicy(ScreenDrawingChoice choice) const;
@@ -80,8 +84,15 @@ void X11Screen::Impl::open(const X11Options& options) {
   readFrom = options.readDrawableForTests != 0 ? options.readDrawableForTests : root;
   visual = DefaultVisual(dpy(), number);
   depth = DefaultDepth(dpy(), number);
-  size = {DisplayWidth(dpy(), number), DisplayHeight(dpy(), number)};
+  area = {0, 0, DisplayWidth(dpy(), number), DisplayHeight(dpy(), number)};
   lazy = options.lazyReads;
+}
+
+void X11Screen::Impl::chooseMonitor(const char* wanted) {
+  std::string why;
+  const std::optional<PixelRect> chosen = ChooseMonitor(ListMonitors(dpy(), root), {area.w, area.h}, wanted, why);
+  if (!chosen) refuse("cannot play on X display " + name + ": " + why);
+  area = *chosen;
 }
 
 void X11Screen::Impl::checkVisual() {
@@ -147,6 +158,7 @@ DrawingPolicy X11Screen::Impl::chosenPolicy(ScreenDrawingChoice choice) const {
 
 X11Screen::X11Screen(const X11Options& options) : impl_(std::make_unique<Impl>()) {
   impl_->open(options);
+  impl_->chooseMonitor(options.monitor);
   const DrawingPolicy policy = impl_->chosenPolicy(options.drawing);
   impl_->checkVisual();
   impl_->checkScreenReadable();
@@ -157,8 +169,8 @@ X11Screen::X11Screen(const X11Options& options) : impl_(std::make_unique<Impl>()
   impl_->gc = XCreateGC(dpy, impl_->root, GCSubwindowMode | GCGraphicsExposures, &values);
   impl_->reader = std::make_shared<ImageReader>(dpy, impl_->visual, impl_->depth, options.useShm);
   try {
-    impl_->drawing =
-        std::make_unique<ScreenDrawing>(dpy, DefaultScreen(dpy), impl_->gc, policy, options.fullRedrawBatches);
+    impl_->drawing = std::make_unique<ScreenDrawing>(dpy, DefaultScreen(dpy), impl_->gc, impl_->area, policy,
+                                                     options.fullRedrawBatches);
   } catch (const std::runtime_error& error) {
     impl_->refuse("cannot draw in an overlay window on X display " + impl_->name + ": " + error.what());
   }
@@ -166,11 +178,15 @@ X11Screen::X11Screen(const X11Options& options) : impl_(std::make_unique<Impl>()
 
 X11Screen::~X11Screen() = default;
 
-PixelSize X11Screen::size() const { return impl_->size; }
+PixelSize X11Screen::size() const { return {impl_->area.w, impl_->area.h}; }
+
+PixelRect X11Screen::monitorArea() const { return impl_->area; }
+
+int X11Screen::desktopScale() const { return DesktopScaleFromResources(XResourceManagerString(impl_->dpy())); }
 
 std::unique_ptr<ScreenPicture> X11Screen::capture() {
   const Impl& im = *impl_;
-  return CaptureScreen(im.reader, {im.readFrom, im.gc, im.size, im.depth, im.name}, im.lazy);
+  return CaptureScreen(im.reader, {im.readFrom, im.gc, im.area, im.depth, im.name}, im.lazy);
 }
 
 std::vector<PixelRect> X11Screen::drawnByOthers() { return impl_->drawing->catchUp(); }

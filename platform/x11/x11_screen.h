@@ -2,7 +2,9 @@
 // compositor. The bitmaps are the port's, in memory: the server holds nothing of
 // the game's but the captured screen and what is shown.
 //
-// Implemented: [x] size: the root window's
+// Implemented: [x] size: the root window's, or on a screen of several monitors,
+//                  the chosen monitor's (monitor_choice.h); everything else in
+//                  that monitor's coordinates
 //              [x] capture: one copy of the root, through every window, into a
 //                  pixmap, read back lazily, one tile at its first need
 //                  (screen_capture.h)
@@ -20,7 +22,11 @@
 //                  XFlush; no round trip in steady play
 //              [x] a lost connection told in one line, exit 1 (lost_connection.h)
 //              [x] the desktop repainted at the end (desktop_repaint.h)
-// Not implemented: Wayland (XWayland refuses the read, and the back end says so).
+//              [x] the desktop's scale, as Qt takes it (desktop_scale.h); the
+//                  back end itself works in the screen's own pixels
+// Not implemented: Wayland (XWayland refuses the read, and the back end says so);
+//                  monitors added, moved or resized during play (the monitor is
+//                  chosen once, when the back end opens).
 // No Xlib header here: the window shell includes this next to Qt.
 #pragma once
 
@@ -52,6 +58,10 @@ enum class ScreenDrawingChoice {
 struct X11Options {
   // nullptr: $DISPLAY.
   const char* displayName = nullptr;
+  // The monitor to play on, by its RandR name (as `xrandr --listmonitors`
+  // shows it); a name no monitor has is refused. nullptr: the primary monitor,
+  // else the one at the root's top-left corner, else the whole root.
+  const char* monitor = nullptr;
   // Tests only: read the screen from this drawable instead of the root, so a
   // refused read (BadMatch, as under XWayland) can be provoked on any server.
   unsigned long readDrawableForTests = 0;
@@ -72,7 +82,15 @@ class X11Screen : public ScreenBackend {
   explicit X11Screen(const X11Options& options = {});  // throws X11ScreenError
   ~X11Screen() override;
 
+  // The chosen monitor's size (the root's on a screen of one monitor).
   PixelSize size() const override;
+  // Where that monitor lies on the root: the origin of every rectangle this
+  // back end is handed or hands back.
+  PixelRect monitorArea() const;
+  // What Qt takes for the screen's device pixel ratio: the display's Xft.dpi
+  // resource over 96, made whole (1.5 gives 2); 1 without one, or with one
+  // that is not a number above zero.
+  int desktopScale() const;
   // Freezes the screen as it shows now (screen_capture.h). Throws X11ScreenError.
   std::unique_ptr<ScreenPicture> capture() override;
   // Follows a compositor that started or stopped, and other programs' drawing
