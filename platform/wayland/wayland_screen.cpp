@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <utility>
 
+#include "platform/common/printable.h"
 #include "platform/wayland/layer_overlay.h"
 #include "platform/wayland/screen_capture.h"
 #include "platform/wayland/wayland_connection.h"
@@ -34,7 +35,7 @@ class CapturedPicture final : public ScreenPicture {
 }  // namespace
 
 WaylandScreen::WaylandScreen(const WaylandOptions& options)
-    : connection_(std::make_unique<WaylandConnection>(options.displayName, options.deadline)) {
+    : connection_(std::make_unique<WaylandConnection>(options.displayName, options.deadline, options.output)) {
   const WaylandOutput& output = connection_->output();
   size_ = {output.width, output.height};
   const bool throughPortal = options.capture == CaptureWay::Portal ||
@@ -64,7 +65,10 @@ std::unique_ptr<ScreenPicture> WaylandScreen::capture() {
   return std::move(picture_);
 }
 
+int WaylandScreen::desktopScale() const { return std::max(connection_->output().scale, 1); }
+
 void WaylandScreen::put(const PixelRect& area, const Pixel* pixels) {
+  if (!outputChanged_.empty()) return;
   // Made only now, so that the capture at the start saw nothing of ours.
   if (overlay_ == nullptr) overlay_ = std::make_unique<LayerOverlay>(*connection_);
   overlay_->put(area.x, area.y, area.w, area.h, pixels);
@@ -76,8 +80,23 @@ void WaylandScreen::put(const PixelRect& area, const Pixel* pixels) {
 std::vector<PixelRect> WaylandScreen::drawnByOthers() { return {}; }
 
 void WaylandScreen::endBatch() {
-  if (overlay_ != nullptr) overlay_->commit();
-  connection_->dispatchPending();
+  if (outputChanged_.empty()) {
+    if (overlay_ != nullptr) overlay_->commit();
+    connection_->dispatchPending();
+    // The output's own events tell what changed; the overlay's new size tells
+    // it where they are not sent.
+    std::string change = connection_->outputChange();
+    if (change.empty() && overlay_ != nullptr && !overlay_->resized().empty()) {
+      change = "the overlay's size " + overlay_->resized();
+    }
+    if (change.empty()) return;
+    const std::string& name = connection_->output().name;
+    outputChanged_ = (name.empty() ? std::string("the screen's output") : "the output " + Printable(name)) +
+                     " changed while playing (" + change +
+                     "); deskdig plays on the screen as it was when it started";
+    removeOverlay();
+  }
+  throw WaylandOutputChanged(outputChanged_);
 }
 
 void WaylandScreen::removeOverlay() {
