@@ -51,12 +51,20 @@ std::string SizeText(int width, int height) { return std::to_string(width) + "x"
 // frames, so they only note what arrived; the checks that throw come after the
 // round trip, or, once the play has started, at the back end's next tick.
 struct WaylandConnection::Announced {
+  Announced(WaylandConnection& owner, std::uint32_t registryName, std::uint32_t boundVersion)
+      : connection(owner), global(registryName), version(boundVersion) {}
+  Announced(const Announced&) = delete;
+  Announced& operator=(const Announced&) = delete;
+
   WaylandConnection& connection;
-  std::uint32_t global = 0;  // the registry's name for it
-  std::uint32_t version = 0;
+  std::uint32_t global;  // the registry's name for it
+  std::uint32_t version;
   wl_output* output = nullptr;
   zxdg_output_v1* described = nullptr;  // for the name, where wl_output is older than version 4
   std::string outputName, xdgName;
+  int x = 0, y = 0;  // in the layout, as wl_output tells it
+  LayoutRect logical;  // as xdg-output tells it, where it does
+  bool logicalSeen = false;
   int modeWidth = 0, modeHeight = 0;
   std::int32_t transform = 0;
   std::int32_t scale = 1;
@@ -64,6 +72,14 @@ struct WaylandConnection::Announced {
   bool watched = false;  // the chosen one, once the play has started
 
   const std::string& name() const { return outputName.empty() ? xdgName : outputName; }
+  int shownWidth() const { return Swaps(transform) ? modeHeight : modeWidth; }
+  int shownHeight() const { return Swaps(transform) ? modeWidth : modeHeight; }
+  // Its place in the layout: xdg-output's, or worked out from its pixels and scale.
+  LayoutRect place() const {
+    if (logicalSeen) return logical;
+    const int by = std::max(scale, 1);
+    return {x, y, shownWidth() / by, shownHeight() / by};
+  }
 
   // Compared with the output as the play started, once the compositor has
   // told a whole new state (done), or each event where it never tells that.
@@ -88,8 +104,10 @@ struct WaylandConnection::Announced {
   }
 
   static Announced& Of(void* data) { return *static_cast<Announced*>(data); }
-  static void Geometry(void* data, wl_output*, std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
-                       const char*, const char*, std::int32_t transform) {
+  static void Geometry(void* data, wl_output*, std::int32_t x, std::int32_t y, std::int32_t, std::int32_t,
+                       std::int32_t, const char*, const char*, std::int32_t transform) {
+    Of(data).x = x;
+    Of(data).y = y;
     Of(data).transform = transform;
     Of(data).noteUnlessDoneFollows();
   }
@@ -110,8 +128,15 @@ struct WaylandConnection::Announced {
   static void Name(void* data, wl_output*, const char* name) { Of(data).outputName = name; }
   static void Description(void*, wl_output*, const char*) {}
 
-  static void XdgPosition(void*, zxdg_output_v1*, std::int32_t, std::int32_t) {}
-  static void XdgSize(void*, zxdg_output_v1*, std::int32_t, std::int32_t) {}
+  static void XdgPosition(void* data, zxdg_output_v1*, std::int32_t x, std::int32_t y) {
+    Of(data).logical.x = x;
+    Of(data).logical.y = y;
+  }
+  static void XdgSize(void* data, zxdg_output_v1*, std::int32_t width, std::int32_t height) {
+    Of(data).logical.width = width;
+    Of(data).logical.height = height;
+    Of(data).logicalSeen = true;
+  }
   static void XdgDone(void*, zxdg_output_v1*) {}
   static void XdgName(void* data, zxdg_output_v1*, const char* name) { Of(data).xdgName = name; }
   static void XdgDescription(void*, zxdg_output_v1*, const char*) {}
@@ -131,6 +156,10 @@ struct WaylandConnection::Announced {
 };
 
 struct WaylandConnection::Registry {
+  explicit Registry(WaylandConnection& owner) : connection(owner) {}
+  Registry(const Registry&) = delete;
+  Registry& operator=(const Registry&) = delete;
+
   WaylandConnection& connection;
   wl_registry* registry = nullptr;
   zxdg_output_manager_v1* xdgOutputs = nullptr;
@@ -162,7 +191,7 @@ struct WaylandConnection::Registry {
           wl_registry_bind(registry, name, &zxdg_output_manager_v1_interface, Lower(version, 3)));
     } else if (which == wl_output_interface.name && !c.chosen()) {
       // Outputs announced after the choice are never bound.
-      std::unique_ptr<Announced> output(new Announced{.connection = c, .global = name, .version = Lower(version, 4)});
+      auto output = std::make_unique<Announced>(c, name, Lower(version, 4));
       output->output = static_cast<wl_output*>(wl_registry_bind(registry, name, &wl_output_interface, output->version));
       wl_output_add_listener(output->output, &Announced::kListener, output.get());
       self.outputs.push_back(std::move(output));
@@ -210,14 +239,14 @@ WaylandConnection::WaylandConnection(const char* displayName, std::chrono::milli
 }
 
 void WaylandConnection::bindGlobals(const std::string& outputName) {
-  registry_.reset(new Registry{*this});
+  registry_ = std::make_unique<Registry>(*this);
   registry_->registry = wl_display_get_registry(display_);
   wl_registry_add_listener(registry_->registry, &Registry::kListener, registry_.get());
   roundtrip("the list of globals");
-  // The manager may come after the outputs in the list: asked for each now.
+  // The manager may come after the outputs in the list: asked for each now,
+  // for the names older outputs do not give and for the layout.
   if (registry_->xdgOutputs != nullptr) {
     for (const auto& output : registry_->outputs) {
-      if (output->version >= WL_OUTPUT_NAME_SINCE_VERSION) continue;
       output->described = zxdg_output_manager_v1_get_xdg_output(registry_->xdgOutputs, output->output);
       zxdg_output_v1_add_listener(output->described, &Announced::kXdgListener, output.get());
     }
@@ -252,6 +281,20 @@ void WaylandConnection::chooseOutput(const std::string& outputName) {
                          names + ")");
     }
   }
+  // A picture of the whole desktop shows every output's place.
+  LayoutRect desktop = (*choice)->place();
+  for (const auto& other : outputs) {
+    const LayoutRect place = other->place();
+    if (place.width <= 0 || place.height <= 0) continue;
+    const int right = std::max(desktop.x + desktop.width, place.x + place.width);
+    const int bottom = std::max(desktop.y + desktop.height, place.y + place.height);
+    desktop.x = std::min(desktop.x, place.x);
+    desktop.y = std::min(desktop.y, place.y);
+    desktop.width = right - desktop.x;
+    desktop.height = bottom - desktop.y;
+  }
+  place_ = {(*choice)->shownWidth(), (*choice)->shownHeight(), (*choice)->place(), desktop};
+
   // Only the chosen one stays bound, and is watched for changes.
   std::unique_ptr<Announced> kept = std::move(*choice);
   outputs.clear();
@@ -271,9 +314,8 @@ void WaylandConnection::chooseOutput(const std::string& outputName) {
   output_.modeHeight = output.modeHeight;
   output_.transform = output.transform;
   output_.scale = std::max(output.scale, 1);
-  const bool swap = Swaps(output_.transform);
-  output_.width = swap ? output_.modeHeight : output_.modeWidth;
-  output_.height = swap ? output_.modeWidth : output_.modeHeight;
+  output_.width = output.shownWidth();
+  output_.height = output.shownHeight();
   output.watched = true;
 }
 

@@ -18,6 +18,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/wayland/desktop_picture.h"
+
 struct wl_display;
 struct wl_compositor;
 struct wl_shm;
@@ -60,6 +62,8 @@ class WaylandConnection {
   zwlr_screencopy_manager_v1* screencopy() const { return screencopy_; }  // nullptr when not offered
   // The chosen output as it was at the start.
   const WaylandOutput& output() const { return output_; }
+  // Where it was in the desktop's layout at the start, among all outputs.
+  const OutputPlace& place() const { return place_; }
   // What changed on the chosen output since the start ("its scale 1 -> 2",
   // "it was removed"), "" while nothing did. Known after the events that told
   // it were read (dispatchPending).
@@ -102,6 +106,7 @@ class WaylandConnection {
   zwlr_layer_shell_v1* layerShell_ = nullptr;
   zwlr_screencopy_manager_v1* screencopy_ = nullptr;
   WaylandOutput output_;
+  OutputPlace place_;
   std::string outputChange_;
 };
 

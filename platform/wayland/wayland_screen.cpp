@@ -38,17 +38,20 @@ WaylandScreen::WaylandScreen(const WaylandOptions& options)
     : connection_(std::make_unique<WaylandConnection>(options.displayName, options.deadline, options.output)) {
   const WaylandOutput& output = connection_->output();
   size_ = {output.width, output.height};
+  const bool portalOffered = options.portalOutputCapture || options.portalCapture;
   const bool throughPortal = options.capture == CaptureWay::Portal ||
                              (options.capture == CaptureWay::Automatic && connection_->screencopy() == nullptr &&
-                              options.portalCapture);
+                              portalOffered);
   if (!throughPortal && connection_->screencopy() == nullptr) {
     throw WaylandError("the compositor offers no way to read the screen (wlr-screencopy)");
   }
-  if (throughPortal && !options.portalCapture) {
+  if (throughPortal && !portalOffered) {
     throw WaylandError("this deskdig cannot read the screen through the desktop portal");
   }
   auto picture = std::make_unique<CapturedPicture>(output.width, output.height);
-  if (throughPortal) {
+  if (throughPortal && options.portalOutputCapture) {
+    options.portalOutputCapture(connection_->place(), picture->data());
+  } else if (throughPortal) {
     options.portalCapture(output.width, output.height, picture->data());
   } else {
     CaptureScreen(*connection_, picture->data());

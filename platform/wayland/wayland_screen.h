@@ -37,6 +37,7 @@
 #include <vector>
 
 #include "platform/wayland/capture_choice.h"
+#include "platform/wayland/desktop_picture.h"
 #include "platform/wayland/wayland_error.h"
 #include "port/screen_backend.h"
 
@@ -48,6 +49,9 @@ class WaylandConnection;
 // Another way to read the screen: writes width x height pixels, 0x00bbggrr,
 // row by row, or throws an exception with one line.
 using ScreenReader = std::function<void(int width, int height, Pixel* picture)>;
+// The same for a reader of the whole desktop (the desktop portal), told where
+// the game's output is in it: writes place.width x place.height pixels.
+using OutputReader = std::function<void(const OutputPlace& place, Pixel* picture)>;
 
 struct WaylandOptions {
   const char* displayName = nullptr;  // nullptr: $WAYLAND_DISPLAY
@@ -58,6 +62,9 @@ struct WaylandOptions {
   std::chrono::milliseconds deadline{5000};
   CaptureWay capture = CaptureWay::Automatic;
   // Reads the screen where screencopy is not used; empty: none to fall back on.
+  // The first of the two given is used; only portalOutputCapture reads an
+  // output other than the only one.
+  OutputReader portalOutputCapture{};
   ScreenReader portalCapture{};
 };
 

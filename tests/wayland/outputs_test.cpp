@@ -5,10 +5,12 @@
 // overlay gone; a change of another output does not.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <thread>
@@ -17,6 +19,7 @@
 #include "game_on_screen.h"
 #include "headless_sway.h"
 #include "pictures.h"
+#include "platform/wayland/desktop_picture.h"
 #include "platform/wayland/wayland_screen.h"
 #include "port/screen_backend.h"
 #include "wallpaper.h"
@@ -81,6 +84,36 @@ TEST_F(OutputsTest, TheNamedSecondOutputIsReadAndDrawnOnAndTheFirstIsLeftAlone) 
 
   screen.reset();
   EXPECT_TRUE(SamePicture(sway.waitForScreen(second, "HEADLESS-2"), second, 240)) << "the overlay stayed";
+}
+
+class WholeDesktopReadTest : public OutputsTest, public ::testing::WithParamInterface<const char*> {};
+
+INSTANTIATE_TEST_SUITE_P(Outputs, WholeDesktopReadTest, ::testing::Values("HEADLESS-1", "HEADLESS-2"));
+
+// A reader of the whole desktop, as the desktop portal's is (grim, reading
+// every output, is what sway's portal runs), told where the output lies.
+TEST_P(WholeDesktopReadTest, GivesTheChosenOutputsPart) {
+  const Picture first = Wallpaper(320, 200), second = OtherWallpaper(240, 150);
+  HeadlessSway sway({.width = 320, .height = 200, .wallpaper = first,
+                     .moreOutputs = {{.width = 240, .height = 150, .wallpaper = second}}});
+  const bool wantsSecond = std::string(GetParam()) == "HEADLESS-2";
+  WaylandScreen screen({.displayName = sway.socket().c_str(),
+                        .output = GetParam(),
+                        .capture = CaptureWay::Portal,
+                        .portalOutputCapture = [&](const OutputPlace& place, Pixel* out) {
+                          int width = 0;
+                          const Picture desktop = sway.readAnyScreen("", width);
+                          const int height = static_cast<int>(desktop.size()) / width;
+                          const std::optional<PixelRect> part = OutputInDesktopPicture(place, width, height);
+                          if (!part) throw WaylandError("not the desktop at the output's pixels");
+                          const Picture mine = PartOf(desktop, width, {part->x, part->y, part->w, part->h});
+                          std::copy(mine.begin(), mine.end(), out);
+                        }});
+  const int width = wantsSecond ? 240 : 320, height = wantsSecond ? 150 : 200;
+  ASSERT_EQ(screen.size(), (PixelSize{width, height}));
+  std::vector<Pixel> read(static_cast<std::size_t>(width) * height);
+  screen.capture()->read({0, 0, width, height}, read.data(), static_cast<std::size_t>(width));
+  EXPECT_TRUE(SamePicture(read, wantsSecond ? second : first, width));
 }
 
 TEST_F(OutputsTest, ANameNoOutputHasIsRefusedInOneLineNamingTheOutputs) {

@@ -74,8 +74,8 @@ class HeadlessSway {
   // What the output (by default the first, HEADLESS-1) shows now, read by
   // grim. Throws std::runtime_error.
   Picture readScreen(const std::string& output = "");
-  // The same whatever its size now (an output changed by the test): its width
-  // into `width`.
+  // The same whatever its size now (an output changed by the test), or, for
+  // "", the whole desktop, every output in its place: its width into `width`.
   Picture readAnyScreen(const std::string& output, int& width);
   // Waits (up to 5 s) until readScreen(output) equals `expected`; the last read.
   Picture waitForScreen(const Picture& expected, const std::string& output = "");
