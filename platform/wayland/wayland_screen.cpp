@@ -83,9 +83,16 @@ void WaylandScreen::put(const PixelRect& area, const Pixel* pixels) {
 std::vector<PixelRect> WaylandScreen::drawnByOthers() { return {}; }
 
 void WaylandScreen::endBatch() {
+  // Checked before the commit as well: a removed output's overlay is closed,
+  // and the commit would tell only that.
+  endIfOutputChanged();
+  if (overlay_ != nullptr) overlay_->commit();
+  connection_->dispatchPending();
+  endIfOutputChanged();
+}
+
+void WaylandScreen::endIfOutputChanged() {
   if (outputChanged_.empty()) {
-    if (overlay_ != nullptr) overlay_->commit();
-    connection_->dispatchPending();
     // The output's own events tell what changed; the overlay's new size tells
     // it where they are not sent.
     std::string change = connection_->outputChange();
@@ -95,8 +102,7 @@ void WaylandScreen::endBatch() {
     if (change.empty()) return;
     const std::string& name = connection_->output().name;
     outputChanged_ = (name.empty() ? std::string("the screen's output") : "the output " + Printable(name)) +
-                     " changed while playing (" + change +
-                     "); deskdig plays on the screen as it was when it started";
+                     " changed while playing (" + change + "); deskdig plays on the screen as it was when it started";
     removeOverlay();
   }
   throw WaylandOutputChanged(outputChanged_);

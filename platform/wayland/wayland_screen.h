@@ -100,6 +100,10 @@ class WaylandScreen : public ScreenBackend {
   LayerOverlay* overlay() { return overlay_.get(); }
 
  private:
+  // Throws WaylandOutputChanged, the overlay taken away first, once the
+  // output changed.
+  void endIfOutputChanged();
+
   std::unique_ptr<WaylandConnection> connection_;
   PixelSize size_;
   std::unique_ptr<ScreenPicture> picture_;  // until capture() hands it over

@@ -64,10 +64,17 @@ class OutputsTest : public ::testing::Test {
   }
 };
 
-TEST_F(OutputsTest, TheNamedSecondOutputIsReadAndDrawnOnAndTheFirstIsLeftAlone) {
+class SecondOutputTest : public OutputsTest, public ::testing::WithParamInterface<int> {};
+
+// At scale 2 too: the overlay is in the output's pixels, one for one, where a
+// half-pixel slip would show at the drawing's odd places and sizes.
+INSTANTIATE_TEST_SUITE_P(Outputs, SecondOutputTest, ::testing::Values(1, 2),
+                         [](const auto& test) { return "Scale" + std::to_string(test.param); });
+
+TEST_P(SecondOutputTest, TheNamedSecondOutputIsReadAndDrawnOnAndTheFirstIsLeftAlone) {
   const Picture first = Wallpaper(320, 200), second = OtherWallpaper(240, 150);
   HeadlessSway sway({.width = 320, .height = 200, .wallpaper = first,
-                     .moreOutputs = {{.width = 240, .height = 150, .wallpaper = second}}});
+                     .moreOutputs = {{.width = 240, .height = 150, .scale = GetParam(), .wallpaper = second}}});
   auto screen = std::make_unique<WaylandScreen>(
       WaylandOptions{.displayName = sway.socket().c_str(), .output = "HEADLESS-2"});
   ASSERT_EQ(screen->size(), (PixelSize{240, 150}));
