@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <string>
 
 #include "platform/common/printable.h"
 #include "platform/wayland/shm_buffer.h"
@@ -83,7 +84,17 @@ void LayerOverlay::OnConfigure(void* data, zwlr_layer_surface_v1* surface, std::
   self.sizeChanged_ = self.sizeChanged_ || (self.configured_ && newSize);
   self.logicalWidth_ = width;
   self.logicalHeight_ = height;
+  if (!self.configured_) {
+    self.firstWidth_ = width;
+    self.firstHeight_ = height;
+  }
   self.configured_ = true;
+}
+
+std::string LayerOverlay::resized() const {
+  if (logicalWidth_ == firstWidth_ && logicalHeight_ == firstHeight_) return "";
+  return std::to_string(firstWidth_) + "x" + std::to_string(firstHeight_) + " -> " + std::to_string(logicalWidth_) +
+         "x" + std::to_string(logicalHeight_);
 }
 
 void LayerOverlay::OnClosed(void* data, zwlr_layer_surface_v1*) { static_cast<LayerOverlay*>(data)->closed_ = true; }

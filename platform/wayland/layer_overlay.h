@@ -14,6 +14,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/wayland/damage_region.h"
@@ -44,6 +45,11 @@ class LayerOverlay {
   // commit; true when one was sent. Throws WaylandConnectionLost when the
   // compositor has closed the overlay (its output went away).
   bool commit();
+
+  // "" while the compositor keeps the overlay at the size it first gave it,
+  // else the two sizes ("320x200 -> 160x100", in the output's logical units):
+  // the output changed under it.
+  std::string resized() const;
 
   // For measurements: the two buffers.
   const ShmBuffer& buffer(int index) const { return *slots_[static_cast<std::size_t>(index)].buffer; }
@@ -76,6 +82,7 @@ class LayerOverlay {
   std::vector<Waiting> waiting_;
   bool configured_ = false;
   std::uint32_t logicalWidth_ = 0, logicalHeight_ = 0;
+  std::uint32_t firstWidth_ = 0, firstHeight_ = 0;
   bool sizeChanged_ = false;  // a new logical size waits for a commit
   bool closed_ = false;
 };

@@ -16,6 +16,7 @@
 #include <QUrl>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/common/printable.h"
@@ -127,9 +128,9 @@ bool Listen(QDBusConnection& bus, const QString& path, PortalResponse& response)
   return bus.connect(kService, path, kRequest, QStringLiteral("Response"), &response, SLOT(take(uint, QVariantMap)));
 }
 
-// The picture as the game keeps it: red in the low byte.
-void Convert(const QImage& image, Pixel* picture) {
-  const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+// The picture's `part` as the game keeps it: red in the low byte.
+void Convert(const QImage& image, const PixelRect& part, Pixel* picture) {
+  const QImage rgb = image.copy(part.x, part.y, part.w, part.h).convertToFormat(QImage::Format_RGB32);
   for (int y = 0; y < rgb.height(); ++y) {
     const auto* row = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
     for (int x = 0; x < rgb.width(); ++x) {
@@ -143,6 +144,11 @@ void Convert(const QImage& image, Pixel* picture) {
 }  // namespace
 
 void CaptureThroughPortal(int width, int height, Pixel* picture, const PortalDeadlines& deadlines) {
+  const LayoutRect whole{0, 0, width, height};
+  CaptureThroughPortal(OutputPlace{width, height, whole, whole}, picture, deadlines);
+}
+
+void CaptureThroughPortal(const OutputPlace& place, Pixel* picture, const PortalDeadlines& deadlines) {
   const std::string address = SessionBusAddress();
   if (address.empty()) {
     throw WaylandError(
@@ -216,12 +222,17 @@ void CaptureThroughPortal(int width, int height, Pixel* picture, const PortalDea
   if (image.isNull()) {
     throw WaylandError("cannot read the desktop portal's screenshot " + Printable(uri.toLocalFile().toStdString()));
   }
-  if (image.width() != width || image.height() != height) {
+  const std::optional<PixelRect> part = OutputInDesktopPicture(place, image.width(), image.height());
+  if (!part) {
+    const bool alone = place.output == place.desktop;
     throw WaylandError("the desktop portal's screenshot is " + std::to_string(image.width()) + "x" +
-                       std::to_string(image.height()) + " pixels, but the screen is " + std::to_string(width) + "x" +
-                       std::to_string(height) + ": a scaled picture is not pixel-exact, so deskdig does not play on it");
+                       std::to_string(image.height()) + " pixels, but the screen is " + std::to_string(place.width) +
+                       "x" + std::to_string(place.height) +
+                       (alone ? "" : " of a desktop of " + std::to_string(place.desktop.width) + "x" +
+                                         std::to_string(place.desktop.height) + " units") +
+                       ": a scaled picture is not pixel-exact, so deskdig does not play on it");
   }
-  Convert(image, picture);
+  Convert(image, *part, picture);
 }
 
 }  // namespace deskdig

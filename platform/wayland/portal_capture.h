@@ -8,6 +8,7 @@
 
 #include <chrono>
 
+#include "platform/wayland/desktop_picture.h"
 #include "port/screen_backend.h"
 
 namespace deskdig {
@@ -20,10 +21,14 @@ struct PortalDeadlines {
   std::chrono::milliseconds picture{60000};
 };
 
-// A ScreenReader (wayland_screen.h): writes width x height pixels, 0x00bbggrr,
+// An OutputReader (wayland_screen.h): writes the output's part of the portal's
+// picture of the whole desktop, place.width x place.height pixels, 0x00bbggrr,
 // row by row. Throws WaylandError with one line when there is no session bus
 // or no portal, when the portal refuses, and when its picture is not the
-// screen's size in pixels (a scaled picture would not be pixel-exact).
+// desktop at the output's pixels (a scaled picture would not be pixel-exact).
+void CaptureThroughPortal(const OutputPlace& place, Pixel* picture, const PortalDeadlines& deadlines = {});
+// A ScreenReader, for a desktop of one output: its picture must be the
+// screen's size in pixels.
 void CaptureThroughPortal(int width, int height, Pixel* picture, const PortalDeadlines& deadlines = {});
 
 }  // namespace deskdig

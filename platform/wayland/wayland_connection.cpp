@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
+#include <vector>
 
 #include "platform/common/printable.h"
 #include "platform/wayland/library_log.h"
@@ -15,6 +16,7 @@
 #include "viewporter-client-protocol.h"
 #include "wlr-layer-shell-unstable-v1-client-protocol.h"
 #include "wlr-screencopy-unstable-v1-client-protocol.h"
+#include "xdg-output-unstable-v1-client-protocol.h"
 
 namespace deskdig {
 
@@ -35,15 +37,134 @@ bool Swaps(std::int32_t transform) {
          transform == WL_OUTPUT_TRANSFORM_FLIPPED_90 || transform == WL_OUTPUT_TRANSFORM_FLIPPED_270;
 }
 
+const char* TransformName(std::int32_t transform) {
+  static constexpr const char* kNames[] = {"normal",  "90",         "180",         "270",
+                                           "flipped", "flipped-90", "flipped-180", "flipped-270"};
+  return transform >= 0 && transform < 8 ? kNames[transform] : "unknown";
+}
+
+std::string SizeText(int width, int height) { return std::to_string(width) + "x" + std::to_string(height); }
+
 }  // namespace
 
-// Listeners run inside libwayland's C frames, so they only note what arrived;
-// the checks that throw come after the round trip.
+// One output the compositor announced. Listeners run inside libwayland's C
+// frames, so they only note what arrived; the checks that throw come after the
+// round trip, or, once the play has started, at the back end's next tick.
+struct WaylandConnection::Announced {
+  Announced(WaylandConnection& owner, std::uint32_t registryName, std::uint32_t boundVersion)
+      : connection(owner), global(registryName), version(boundVersion) {}
+  Announced(const Announced&) = delete;
+  Announced& operator=(const Announced&) = delete;
+
+  WaylandConnection& connection;
+  std::uint32_t global;  // the registry's name for it
+  std::uint32_t version;
+  wl_output* output = nullptr;
+  zxdg_output_v1* described = nullptr;  // for the name, where wl_output is older than version 4
+  std::string outputName, xdgName;
+  int x = 0, y = 0;  // in the layout, as wl_output tells it
+  LayoutRect logical;  // as xdg-output tells it, where it does
+  bool logicalSeen = false;
+  int modeWidth = 0, modeHeight = 0;
+  std::int32_t transform = 0;
+  std::int32_t scale = 1;
+  bool modeSeen = false;
+  bool watched = false;  // the chosen one, once the play has started
+
+  const std::string& name() const { return outputName.empty() ? xdgName : outputName; }
+  int shownWidth() const { return Swaps(transform) ? modeHeight : modeWidth; }
+  int shownHeight() const { return Swaps(transform) ? modeWidth : modeHeight; }
+  // Its place in the layout: xdg-output's, or worked out from its pixels and scale.
+  LayoutRect place() const {
+    if (logicalSeen) return logical;
+    const int by = std::max(scale, 1);
+    return {x, y, shownWidth() / by, shownHeight() / by};
+  }
+
+  // Compared with the output as the play started, once the compositor has
+  // told a whole new state (done), or each event where it never tells that.
+  void noteChanges() {
+    if (!watched || !connection.outputChange_.empty()) return;
+    const WaylandOutput& atStart = connection.output_;
+    std::string what;
+    const auto add = [&](const std::string& change) { what += (what.empty() ? "" : "; ") + change; };
+    if (modeWidth != atStart.modeWidth || modeHeight != atStart.modeHeight) {
+      add("its mode " + SizeText(atStart.modeWidth, atStart.modeHeight) + " -> " + SizeText(modeWidth, modeHeight));
+    }
+    if (transform != atStart.transform) {
+      add(std::string("its transform ") + TransformName(atStart.transform) + " -> " + TransformName(transform));
+    }
+    if (std::max(scale, 1) != atStart.scale) {
+      add("its scale " + std::to_string(atStart.scale) + " -> " + std::to_string(scale));
+    }
+    connection.outputChange_ = what;
+  }
+  void noteUnlessDoneFollows() {
+    if (version < WL_OUTPUT_DONE_SINCE_VERSION) noteChanges();
+  }
+
+  static Announced& Of(void* data) { return *static_cast<Announced*>(data); }
+  static void Geometry(void* data, wl_output*, std::int32_t x, std::int32_t y, std::int32_t, std::int32_t,
+                       std::int32_t, const char*, const char*, std::int32_t transform) {
+    Of(data).x = x;
+    Of(data).y = y;
+    Of(data).transform = transform;
+    Of(data).noteUnlessDoneFollows();
+  }
+  static void Mode(void* data, wl_output*, std::uint32_t flags, std::int32_t width, std::int32_t height,
+                   std::int32_t) {
+    if ((flags & WL_OUTPUT_MODE_CURRENT) == 0) return;
+    Announced& self = Of(data);
+    self.modeWidth = width;
+    self.modeHeight = height;
+    self.modeSeen = true;
+    self.noteUnlessDoneFollows();
+  }
+  static void Done(void* data, wl_output*) { Of(data).noteChanges(); }
+  static void Scale(void* data, wl_output*, std::int32_t factor) {
+    Of(data).scale = factor;
+    Of(data).noteUnlessDoneFollows();
+  }
+  static void Name(void* data, wl_output*, const char* name) { Of(data).outputName = name; }
+  static void Description(void*, wl_output*, const char*) {}
+
+  static void XdgPosition(void* data, zxdg_output_v1*, std::int32_t x, std::int32_t y) {
+    Of(data).logical.x = x;
+    Of(data).logical.y = y;
+  }
+  static void XdgSize(void* data, zxdg_output_v1*, std::int32_t width, std::int32_t height) {
+    Of(data).logical.width = width;
+    Of(data).logical.height = height;
+    Of(data).logicalSeen = true;
+  }
+  static void XdgDone(void*, zxdg_output_v1*) {}
+  static void XdgName(void* data, zxdg_output_v1*, const char* name) { Of(data).xdgName = name; }
+  static void XdgDescription(void*, zxdg_output_v1*, const char*) {}
+
+  static constexpr wl_output_listener kListener{Geometry, Mode, Done, Scale, Name, Description};
+  static constexpr zxdg_output_v1_listener kXdgListener{XdgPosition, XdgSize, XdgDone, XdgName, XdgDescription};
+
+  ~Announced() {
+    if (described != nullptr) zxdg_output_v1_destroy(described);
+    if (output == nullptr) return;
+    if (version >= WL_OUTPUT_RELEASE_SINCE_VERSION) {
+      wl_output_release(output);
+    } else {
+      wl_output_destroy(output);
+    }
+  }
+};
+
 struct WaylandConnection::Registry {
+  explicit Registry(WaylandConnection& owner) : connection(owner) {}
+  Registry(const Registry&) = delete;
+  Registry& operator=(const Registry&) = delete;
+
   WaylandConnection& connection;
   wl_registry* registry = nullptr;
-  std::uint32_t outputVersion = 0;
-  bool modeSeen = false;
+  zxdg_output_manager_v1* xdgOutputs = nullptr;
+  // Every output, in the order announced, until one is chosen; then that one.
+  std::vector<std::unique_ptr<Announced>> outputs;
 
   static void Global(void* data, wl_registry* registry, std::uint32_t name, const char* interface,
                      std::uint32_t version) {
@@ -64,42 +185,38 @@ struct WaylandConnection::Registry {
     } else if (which == zwlr_screencopy_manager_v1_interface.name && c.screencopy_ == nullptr) {
       c.screencopy_ = static_cast<zwlr_screencopy_manager_v1*>(
           wl_registry_bind(registry, name, &zwlr_screencopy_manager_v1_interface, Lower(version, 3)));
-    } else if (which == wl_output_interface.name && c.output_.output == nullptr) {
-      // The first output announced is the screen; the others are never bound.
-      self.outputVersion = Lower(version, 4);
-      c.output_.output = static_cast<wl_output*>(
-          wl_registry_bind(registry, name, &wl_output_interface, self.outputVersion));
-      wl_output_add_listener(c.output_.output, &kOutputListener, &self);
+    } else if (which == zxdg_output_manager_v1_interface.name && self.xdgOutputs == nullptr &&
+               version >= ZXDG_OUTPUT_V1_NAME_SINCE_VERSION) {
+      self.xdgOutputs = static_cast<zxdg_output_manager_v1*>(
+          wl_registry_bind(registry, name, &zxdg_output_manager_v1_interface, Lower(version, 3)));
+    } else if (which == wl_output_interface.name && !c.chosen()) {
+      // Outputs announced after the choice are never bound.
+      auto output = std::make_unique<Announced>(c, name, Lower(version, 4));
+      output->output = static_cast<wl_output*>(wl_registry_bind(registry, name, &wl_output_interface, output->version));
+      wl_output_add_listener(output->output, &Announced::kListener, output.get());
+      self.outputs.push_back(std::move(output));
     }
   }
-  static void GlobalRemove(void*, wl_registry*, std::uint32_t) {}
-
-  static void Geometry(void* data, wl_output*, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
-                       std::int32_t, const char*, const char*, std::int32_t transform) {
-    static_cast<Registry*>(data)->connection.output_.transform = transform;
-  }
-  static void Mode(void* data, wl_output*, std::uint32_t flags, std::int32_t width, std::int32_t height,
-                   std::int32_t) {
-    if ((flags & WL_OUTPUT_MODE_CURRENT) == 0) return;
+  static void GlobalRemove(void* data, wl_registry*, std::uint32_t name) {
     auto& self = *static_cast<Registry*>(data);
-    self.connection.output_.modeWidth = width;
-    self.connection.output_.modeHeight = height;
-    self.modeSeen = true;
+    for (const auto& output : self.outputs) {
+      if (output->global == name && output->watched && self.connection.outputChange_.empty()) {
+        self.connection.outputChange_ = "it was removed";
+      }
+    }
   }
-  static void Done(void*, wl_output*) {}
-  static void Scale(void* data, wl_output*, std::int32_t factor) {
-    static_cast<Registry*>(data)->connection.output_.scale = factor;
-  }
-  static void Name(void* data, wl_output*, const char* name) {
-    static_cast<Registry*>(data)->connection.output_.name = name;
-  }
-  static void Description(void*, wl_output*, const char*) {}
 
   static constexpr wl_registry_listener kListener{Global, GlobalRemove};
-  static constexpr wl_output_listener kOutputListener{Geometry, Mode, Done, Scale, Name, Description};
+
+  ~Registry() {
+    outputs.clear();
+    if (xdgOutputs != nullptr) zxdg_output_manager_v1_destroy(xdgOutputs);
+    if (registry != nullptr) wl_registry_destroy(registry);
+  }
 };
 
-WaylandConnection::WaylandConnection(const char* displayName, std::chrono::milliseconds deadline)
+WaylandConnection::WaylandConnection(const char* displayName, std::chrono::milliseconds deadline,
+                                     const std::string& outputName)
     : displayName_(ShownSocketName(displayName)), deadline_(deadline) {
   RouteWaylandLibraryLog();
   {
@@ -114,28 +231,28 @@ WaylandConnection::WaylandConnection(const char* displayName, std::chrono::milli
                        ")");
   }
   try {
-    bindGlobals();
+    bindGlobals(outputName);
   } catch (...) {
     close();
     throw;
   }
 }
 
-void WaylandConnection::bindGlobals() {
-  registry_ = std::make_unique<Registry>(Registry{*this});
+void WaylandConnection::bindGlobals(const std::string& outputName) {
+  registry_ = std::make_unique<Registry>(*this);
   registry_->registry = wl_display_get_registry(display_);
   wl_registry_add_listener(registry_->registry, &Registry::kListener, registry_.get());
   roundtrip("the list of globals");
-  roundtrip("the output's mode");  // the output's own events follow its binding
-
-  if (output_.output == nullptr) throw WaylandError("the Wayland compositor announces no output: there is no screen");
-  if (!registry_->modeSeen || output_.modeWidth <= 0 || output_.modeHeight <= 0) {
-    throw WaylandError("the Wayland compositor gives the output " + Printable(output_.name) + " no current mode");
+  // The manager may come after the outputs in the list: asked for each now,
+  // for the names older outputs do not give and for the layout.
+  if (registry_->xdgOutputs != nullptr) {
+    for (const auto& output : registry_->outputs) {
+      output->described = zxdg_output_manager_v1_get_xdg_output(registry_->xdgOutputs, output->output);
+      zxdg_output_v1_add_listener(output->described, &Announced::kXdgListener, output.get());
+    }
   }
-  const bool swap = Swaps(output_.transform);
-  output_.width = swap ? output_.modeHeight : output_.modeWidth;
-  output_.height = swap ? output_.modeWidth : output_.modeHeight;
-  if (output_.scale < 1) output_.scale = 1;
+  roundtrip("the outputs' modes");  // the outputs' own events follow their binding
+  chooseOutput(outputName);
 
   if (layerShell_ == nullptr) {
     throw WaylandError(
@@ -147,17 +264,65 @@ void WaylandConnection::bindGlobals() {
   }
 }
 
+bool WaylandConnection::chosen() const { return output_.output != nullptr; }
+
+void WaylandConnection::chooseOutput(const std::string& outputName) {
+  auto& outputs = registry_->outputs;
+  if (outputs.empty()) throw WaylandError("the Wayland compositor announces no output: there is no screen");
+  auto choice = outputs.begin();
+  if (!outputName.empty()) {
+    choice = std::find_if(outputs.begin(), outputs.end(), [&](const auto& output) { return output->name() == outputName; });
+    if (choice == outputs.end()) {
+      std::string names;
+      for (const auto& output : outputs) {
+        names += (names.empty() ? "" : ", ") + (output->name().empty() ? std::string("(unnamed)") : Printable(output->name()));
+      }
+      throw WaylandError("the Wayland compositor has no output named " + Printable(outputName) + " (its outputs: " +
+                         names + ")");
+    }
+  }
+  // A picture of the whole desktop shows every output's place.
+  LayoutRect desktop = (*choice)->place();
+  for (const auto& other : outputs) {
+    const LayoutRect place = other->place();
+    if (place.width <= 0 || place.height <= 0) continue;
+    const int right = std::max(desktop.x + desktop.width, place.x + place.width);
+    const int bottom = std::max(desktop.y + desktop.height, place.y + place.height);
+    desktop.x = std::min(desktop.x, place.x);
+    desktop.y = std::min(desktop.y, place.y);
+    desktop.width = right - desktop.x;
+    desktop.height = bottom - desktop.y;
+  }
+  place_ = {(*choice)->shownWidth(), (*choice)->shownHeight(), (*choice)->place(), desktop};
+
+  // Only the chosen one stays bound, and is watched for changes.
+  std::unique_ptr<Announced> kept = std::move(*choice);
+  outputs.clear();
+  if (kept->described != nullptr) {
+    zxdg_output_v1_destroy(kept->described);
+    kept->described = nullptr;
+  }
+  Announced& output = *kept;
+  outputs.push_back(std::move(kept));
+
+  if (!output.modeSeen || output.modeWidth <= 0 || output.modeHeight <= 0) {
+    throw WaylandError("the Wayland compositor gives the output " + Printable(output.name()) + " no current mode");
+  }
+  output_.output = output.output;
+  output_.name = output.name();
+  output_.modeWidth = output.modeWidth;
+  output_.modeHeight = output.modeHeight;
+  output_.transform = output.transform;
+  output_.scale = std::max(output.scale, 1);
+  output_.width = output.shownWidth();
+  output_.height = output.shownHeight();
+  output.watched = true;
+}
+
 WaylandConnection::~WaylandConnection() { close(); }
 
 void WaylandConnection::close() {
   if (display_ == nullptr) return;
-  if (output_.output != nullptr) {
-    if (registry_->outputVersion >= WL_OUTPUT_RELEASE_SINCE_VERSION) {
-      wl_output_release(output_.output);
-    } else {
-      wl_output_destroy(output_.output);
-    }
-  }
   if (screencopy_ != nullptr) zwlr_screencopy_manager_v1_destroy(screencopy_);
   if (layerShell_ != nullptr) {
     if (wl_proxy_get_version(reinterpret_cast<wl_proxy*>(layerShell_)) >= ZWLR_LAYER_SHELL_V1_DESTROY_SINCE_VERSION) {
@@ -169,7 +334,7 @@ void WaylandConnection::close() {
   if (viewporter_ != nullptr) wp_viewporter_destroy(viewporter_);
   if (shm_ != nullptr) wl_shm_destroy(shm_);
   if (compositor_ != nullptr) wl_compositor_destroy(compositor_);
-  if (registry_ != nullptr) wl_registry_destroy(registry_->registry);
+  registry_.reset();  // the outputs with it
   wl_display_flush(display_);
   wl_display_disconnect(display_);
   display_ = nullptr;

@@ -20,4 +20,13 @@ class WaylandConnectionLost : public WaylandError {
   using WaylandError::WaylandError;
 };
 
+// The game's output changed under it (a new mode, transform or scale, or it
+// went away): the picture of the screen taken at the start and the overlay's
+// pixels no longer match what is shown. An end of the play like a lost
+// connection, caught where that one is; the overlay is gone already.
+class WaylandOutputChanged : public WaylandConnectionLost {
+ public:
+  using WaylandConnectionLost::WaylandConnectionLost;
+};
+
 }  // namespace deskdig

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <utility>
 
+#include "platform/common/printable.h"
 #include "platform/wayland/layer_overlay.h"
 #include "platform/wayland/screen_capture.h"
 #include "platform/wayland/wayland_connection.h"
@@ -34,20 +35,23 @@ class CapturedPicture final : public ScreenPicture {
 }  // namespace
 
 WaylandScreen::WaylandScreen(const WaylandOptions& options)
-    : connection_(std::make_unique<WaylandConnection>(options.displayName, options.deadline)) {
+    : connection_(std::make_unique<WaylandConnection>(options.displayName, options.deadline, options.output)) {
   const WaylandOutput& output = connection_->output();
   size_ = {output.width, output.height};
+  const bool portalOffered = options.portalOutputCapture || options.portalCapture;
   const bool throughPortal = options.capture == CaptureWay::Portal ||
                              (options.capture == CaptureWay::Automatic && connection_->screencopy() == nullptr &&
-                              options.portalCapture);
+                              portalOffered);
   if (!throughPortal && connection_->screencopy() == nullptr) {
     throw WaylandError("the compositor offers no way to read the screen (wlr-screencopy)");
   }
-  if (throughPortal && !options.portalCapture) {
+  if (throughPortal && !portalOffered) {
     throw WaylandError("this deskdig cannot read the screen through the desktop portal");
   }
   auto picture = std::make_unique<CapturedPicture>(output.width, output.height);
-  if (throughPortal) {
+  if (throughPortal && options.portalOutputCapture) {
+    options.portalOutputCapture(connection_->place(), picture->data());
+  } else if (throughPortal) {
     options.portalCapture(output.width, output.height, picture->data());
   } else {
     CaptureScreen(*connection_, picture->data());
@@ -64,7 +68,10 @@ std::unique_ptr<ScreenPicture> WaylandScreen::capture() {
   return std::move(picture_);
 }
 
+int WaylandScreen::desktopScale() const { return std::max(connection_->output().scale, 1); }
+
 void WaylandScreen::put(const PixelRect& area, const Pixel* pixels) {
+  if (!outputChanged_.empty()) return;
   // Made only now, so that the capture at the start saw nothing of ours.
   if (overlay_ == nullptr) overlay_ = std::make_unique<LayerOverlay>(*connection_);
   overlay_->put(area.x, area.y, area.w, area.h, pixels);
@@ -76,8 +83,29 @@ void WaylandScreen::put(const PixelRect& area, const Pixel* pixels) {
 std::vector<PixelRect> WaylandScreen::drawnByOthers() { return {}; }
 
 void WaylandScreen::endBatch() {
+  // Checked before the commit as well: a removed output's overlay is closed,
+  // and the commit would tell only that.
+  endIfOutputChanged();
   if (overlay_ != nullptr) overlay_->commit();
   connection_->dispatchPending();
+  endIfOutputChanged();
+}
+
+void WaylandScreen::endIfOutputChanged() {
+  if (outputChanged_.empty()) {
+    // The output's own events tell what changed; the overlay's new size tells
+    // it where they are not sent.
+    std::string change = connection_->outputChange();
+    if (change.empty() && overlay_ != nullptr && !overlay_->resized().empty()) {
+      change = "the overlay's size " + overlay_->resized();
+    }
+    if (change.empty()) return;
+    const std::string& name = connection_->output().name;
+    outputChanged_ = (name.empty() ? std::string("the screen's output") : "the output " + Printable(name)) +
+                     " changed while playing (" + change + "); deskdig plays on the screen as it was when it started";
+    removeOverlay();
+  }
+  throw WaylandOutputChanged(outputChanged_);
 }
 
 void WaylandScreen::removeOverlay() {

@@ -67,11 +67,29 @@ HeadlessSway::HeadlessSway(const SwayOptions& options) : session_("/tmp/deskdig-
              << "default_border none\n"
              << "output HEADLESS-1 resolution " << options.width << "x" << options.height << " transform "
              << options.transform << " scale " << options.scale << "\n";
+  outputWidths_.push_back(screenWidth_);
+  std::vector<std::pair<std::string, std::string>> wallpapers = {{"HEADLESS-1", wallpaper}};
+  int right = screenWidth_ / options.scale;  // where the next output starts, in the layout's units
+  for (const SwayOutput& more : options.moreOutputs) {
+    const std::string name = "HEADLESS-" + std::to_string(wallpapers.size() + 1);
+    if (more.wallpaper.size() != static_cast<std::size_t>(more.width) * more.height) {
+      throw std::runtime_error("the wallpaper of " + name + " is not the size of its screen");
+    }
+    const std::string file = session_.path() + "/wallpaper-" + name + ".ppm";
+    WritePpm(file, more.wallpaper, more.width);
+    giveToUser(file, 0644);
+    configFile << "output " << name << " resolution " << more.width << "x" << more.height << " position " << right
+               << " 0 scale " << more.scale << "\n";
+    right += more.width / more.scale;
+    wallpapers.emplace_back(name, file);
+    outputWidths_.push_back(more.width);
+  }
   for (const std::string& line : options.configLines) configFile << line << "\n";
   configFile.close();
   giveToUser(config, 0644);
 
-  std::vector<std::string> argv = asUser({"WLR_BACKENDS=headless", "WLR_LIBINPUT_NO_DEVICES=1", "WLR_RENDERER=pixman"});
+  std::vector<std::string> argv = asUser({"WLR_BACKENDS=headless", "WLR_LIBINPUT_NO_DEVICES=1", "WLR_RENDERER=pixman",
+                                          "WLR_HEADLESS_OUTPUTS=" + std::to_string(wallpapers.size())});
   argv.insert(argv.end(), {"sway", "-c", config});
   sway_ = ChildProcess(argv, {.outputFile = session_.path() + "/sway.log"});
 
@@ -83,10 +101,17 @@ HeadlessSway::HeadlessSway(const SwayOptions& options) : session_("/tmp/deskdig-
   if (!listening || !sway_.running()) throw std::runtime_error("sway did not start: " + log());
   // Our own child rather than sway's, so that it goes when the session does.
   std::vector<std::string> background = asUser({"WAYLAND_DISPLAY=" + socket_});
-  background.insert(background.end(), {"swaybg", "-o", "HEADLESS-1", "-i", wallpaper, "-m", "fill"});
+  background.push_back("swaybg");
+  for (const auto& [name, file] : wallpapers) background.insert(background.end(), {"-o", name, "-i", file, "-m", "fill"});
   swaybg_ = ChildProcess(background, {.outputFile = session_.path() + "/sway.log"});
   if (waitForScreen(options.wallpaper) != options.wallpaper) {
     throw std::runtime_error("sway does not show the wallpaper: " + log());
+  }
+  for (std::size_t index = 0; index < options.moreOutputs.size(); ++index) {
+    const std::string& name = wallpapers[index + 1].first;
+    if (waitForScreen(options.moreOutputs[index].wallpaper, name) != options.moreOutputs[index].wallpaper) {
+      throw std::runtime_error("sway does not show the wallpaper on " + name + ": " + log());
+    }
   }
 }
 
@@ -135,21 +160,33 @@ std::string HeadlessSway::outputOf(const std::vector<std::string>& argv) {
   return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? output : "";
 }
 
-Picture HeadlessSway::readScreen() {
-  const std::string file = session_.path() + "/screen-" + std::to_string(++reads_) + ".ppm";
-  const int status = run({"grim", "-t", "ppm", file});
-  if (status != 0) throw std::runtime_error("grim failed (status " + std::to_string(status) + "): " + log());
+Picture HeadlessSway::readScreen(const std::string& output) {
+  const std::string name = output.empty() && outputWidths_.size() > 1 ? "HEADLESS-1" : output;
   int width = 0;
-  Picture picture = ReadPpm(file, width);
-  std::filesystem::remove(file);
-  if (width != screenWidth_) throw std::runtime_error("grim read a screen " + std::to_string(width) + " wide");
+  Picture picture = readAnyScreen(name, width);
+  const std::size_t index = name.starts_with("HEADLESS-") ? std::stoul(name.substr(9)) - 1 : 0;
+  const int expectedWidth = index < outputWidths_.size() ? outputWidths_[index] : screenWidth_;
+  if (width != expectedWidth) throw std::runtime_error("grim read a screen " + std::to_string(width) + " wide");
   return picture;
 }
 
-Picture HeadlessSway::waitForScreen(const Picture& expected) {
+Picture HeadlessSway::readAnyScreen(const std::string& output, int& width) {
+  const std::string file = session_.path() + "/screen-" + std::to_string(++reads_) + ".ppm";
+  // With one output, grim reads the whole layout, as it always did here.
+  std::vector<std::string> grim = {"grim", "-t", "ppm"};
+  if (!output.empty()) grim.insert(grim.end(), {"-o", output});
+  grim.push_back(file);
+  const int status = run(grim);
+  if (status != 0) throw std::runtime_error("grim failed (status " + std::to_string(status) + "): " + log());
+  Picture picture = ReadPpm(file, width);
+  std::filesystem::remove(file);
+  return picture;
+}
+
+Picture HeadlessSway::waitForScreen(const Picture& expected, const std::string& output) {
   Picture shown;
   WaitFor(std::chrono::milliseconds(5000), [&] {
-    shown = readScreen();
+    shown = readScreen(output);
     return shown == expected;
   });
   return shown;

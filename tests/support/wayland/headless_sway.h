@@ -12,6 +12,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "child_process.h"
@@ -24,6 +25,14 @@ namespace deskdig::testing {
 // height are then the mode's the other way round.
 bool TurnsAQuarter(const std::string& transform);
 
+// An output besides the first, HEADLESS-2 and on, placed right of the ones
+// before it.
+struct SwayOutput {
+  int width = 320, height = 200;  // the mode
+  int scale = 1;
+  Picture wallpaper;  // width x height, shown pixel for pixel
+};
+
 struct SwayOptions {
   int width = 320, height = 200;     // the output's mode
   std::string transform = "normal";  // as sway names them: normal, 90, 180, 270, flipped-90, ...
@@ -34,6 +43,7 @@ struct SwayOptions {
   Picture wallpaper;
   // Added to sway's configuration, e.g. `for_window [app_id="..."] floating enable`.
   std::vector<std::string> configLines{};
+  std::vector<SwayOutput> moreOutputs{};
 };
 
 class HeadlessSway {
@@ -61,10 +71,14 @@ class HeadlessSway {
   ChildProcess start(const std::vector<std::string>& argv, const std::string& outputFile);
   // What `argv`, run as above, wrote on its output; "" when it did not end with 0.
   std::string outputOf(const std::vector<std::string>& argv);
-  // What the screen shows now, read by grim. Throws std::runtime_error.
-  Picture readScreen();
-  // Waits (up to 5 s) until readScreen() equals `expected`; the last read.
-  Picture waitForScreen(const Picture& expected);
+  // What the output (by default the first, HEADLESS-1) shows now, read by
+  // grim. Throws std::runtime_error.
+  Picture readScreen(const std::string& output = "");
+  // The same whatever its size now (an output changed by the test), or, for
+  // "", the whole desktop, every output in its place: its width into `width`.
+  Picture readAnyScreen(const std::string& output, int& width);
+  // Waits (up to 5 s) until readScreen(output) equals `expected`; the last read.
+  Picture waitForScreen(const Picture& expected, const std::string& output = "");
   // A directory the session's user may write into, gone with the session.
   const std::string& directory() const { return session_.path(); }
   // A copy of `file` the session's user may read and run (the build tree may be
@@ -87,6 +101,7 @@ class HeadlessSway {
   int screenWidth_ = 0, screenHeight_ = 0;
   int reads_ = 0;
   int outputs_ = 0;
+  std::vector<int> outputWidths_;  // HEADLESS-1 and on, in pixels
   ChildProcess sway_;
   ChildProcess swaybg_;  // the wallpaper
 };
