@@ -17,7 +17,7 @@
 
 namespace deskdig {
 
-OpenedScreen OpenWaylandScreen([[maybe_unused]] const ScreenRequest& request) {
+OpenedScreen OpenWaylandScreen(const ScreenRequest& request) {
   // No window to show a box in yet: the line alone.
   std::string why;
   const std::optional<CaptureWay> capture = ChooseCapture(std::getenv("DESKDIG_CAPTURE"), why);
@@ -25,13 +25,15 @@ OpenedScreen OpenWaylandScreen([[maybe_unused]] const ScreenRequest& request) {
   std::unique_ptr<WaylandScreen> screen;
   try {
     screen = std::make_unique<WaylandScreen>(WaylandOptions{
+        .output = request.output,
         .capture = *capture,
-        .portalCapture = [](int width, int height, Pixel* picture) { CaptureThroughPortal(width, height, picture); },
+        .portalOutputCapture = [](const OutputPlace& place, Pixel* picture) { CaptureThroughPortal(place, picture); },
     });
   } catch (const std::exception& error) {
     return {.failure = error.what()};
   }
   WaylandScreen* wayland = screen.get();
+  const int desktopScale = wayland->desktopScale();
   return {
       .backend = std::move(screen),
       .services = {
@@ -58,6 +60,7 @@ OpenedScreen OpenWaylandScreen([[maybe_unused]] const ScreenRequest& request) {
           .reportWindowCannotConnect =
               [] { EndWithLine(1, "the game window cannot connect to the Wayland compositor"); },
       },
+      .desktopScale = desktopScale,
   };
 }
 

@@ -11,15 +11,17 @@
 
 namespace deskdig {
 
-OpenedScreen OpenX11Screen([[maybe_unused]] const ScreenRequest& request) {
+OpenedScreen OpenX11Screen(const ScreenRequest& request) {
   std::unique_ptr<X11Screen> screen;
   try {
-    screen = std::make_unique<X11Screen>();
+    screen = std::make_unique<X11Screen>(
+        X11Options{.monitor = request.output.empty() ? nullptr : request.output.c_str()});
   } catch (const std::exception& error) {
     // A display that works but does not suit the game can still show a box.
     return {.failure = error.what(), .boxCanShowFailure = DisplayCanShowErrorBox(nullptr)};
   }
   X11Screen* x11 = screen.get();
+  const int desktopScale = x11->desktopScale();
   return {
       .backend = std::move(screen),
       .services = {
@@ -29,6 +31,7 @@ OpenedScreen OpenX11Screen([[maybe_unused]] const ScreenRequest& request) {
           .reportLostConnection = [x11] { x11->windowConnectionLost(); },
           .reportWindowCannotConnect = [x11] { x11->windowCannotConnect(); },
       },
+      .desktopScale = desktopScale,
   };
 }
 
