@@ -1,6 +1,7 @@
 // The screen and keyboard operations the game is written against.
 //
-// On Windows these are the system's own USER/GDI functions. Everywhere else this
+// On Windows these are the system's own USER/GDI functions, the screen's seen
+// through a whole scale (port/scaled_gdi.h). Everywhere else this
 // header declares a small layer of ours with the same names and meanings, which
 // forwards to whichever screen back end the program installed (see
 // port/screen_backend.h). This is the only platform-facing header the game core
@@ -9,13 +10,16 @@
 
 #ifdef _WIN32
 
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#include <windows.h>
+// <windows.h>, and the screen at the program's scale: the game's screen, its
+// device context and its image controls' bitmaps go through the port's own
+// functions (port/scaled_gdi.h); every other name is the system's.
+#include "port/scaled_gdi.h"
+
+#define GetDC ScaledGetDC
+#define ReleaseDC ScaledReleaseDC
+#define GetSystemMetrics ScaledGetSystemMetrics
+#define CreateCompatibleDC ScaledCreateCompatibleDC
+#define CreateCompatibleBitmap ScaledCreateCompatibleBitmap
 
 #else
 

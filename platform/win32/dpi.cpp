@@ -12,6 +12,13 @@ Function User32Function(const char* name) {
                            : nullptr;
 }
 
+UINT SystemDpi() {
+  HDC screen = ::GetDC(nullptr);
+  const int dpi = GetDeviceCaps(screen, LOGPIXELSX);
+  ::ReleaseDC(nullptr, screen);
+  return dpi > 0 ? static_cast<UINT>(dpi) : kFormDpi;
+}
+
 }  // namespace
 
 void DeclareDpiAwareness() {
@@ -31,10 +38,23 @@ UINT WindowDpi(HWND window) {
     const UINT dpi = get(window);
     if (dpi != 0) return dpi;
   }
-  HDC screen = ::GetDC(nullptr);
-  const int dpi = GetDeviceCaps(screen, LOGPIXELSX);
-  ::ReleaseDC(nullptr, screen);
-  return dpi > 0 ? static_cast<UINT>(dpi) : kFormDpi;
+  return SystemDpi();
+}
+
+UINT PrimaryMonitorDpi() {
+  // shcore.dll's GetDpiForMonitor came with Windows 8.1; loaded only here, so
+  // that the program needs no more than the system's oldest DLLs to start.
+  using GetDpi = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);
+  if (HMODULE shcore = LoadLibraryW(L"shcore.dll")) {
+    const auto get = reinterpret_cast<GetDpi>(reinterpret_cast<void*>(GetProcAddress(shcore, "GetDpiForMonitor")));
+    UINT x = 0, y = 0;
+    // MDT_EFFECTIVE_DPI: the scale the user chose for that monitor.
+    const bool told = get != nullptr &&
+                      SUCCEEDED(get(MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY), 0, &x, &y)) && x > 0;
+    FreeLibrary(shcore);
+    if (told) return x;
+  }
+  return SystemDpi();
 }
 
 }  // namespace deskdig::win32

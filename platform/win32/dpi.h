@@ -15,6 +15,9 @@ inline constexpr UINT kFormDpi = 96;  // the form's PixelsPerInch
 void DeclareDpiAwareness();
 // The DPI of the monitor the window is on; the system's where that cannot be told.
 UINT WindowDpi(HWND window);
+// The DPI of the primary monitor, the one the game plays on; the system's
+// where that cannot be told.
+UINT PrimaryMonitorDpi();
 // A length of the form, at 96 DPI, in pixels at `dpi`.
 inline int Scaled(int length, UINT dpi) { return MulDiv(length, static_cast<int>(dpi), static_cast<int>(kFormDpi)); }
 

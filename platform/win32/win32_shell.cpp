@@ -2,6 +2,7 @@
 
 #include "platform/win32/desktop_repaint.h"
 #include "platform/win32/main_window.h"
+#include "platform/win32/start_error.h"
 #include "platform/win32/win32_text.h"
 
 namespace deskdig::win32 {
@@ -11,11 +12,7 @@ Win32Shell::~Win32Shell() = default;
 
 void Win32Shell::Initialize() {
   // No application title of its own: error boxes carry the program file's name.
-  wchar_t path[MAX_PATH] = {};
-  const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
-  std::wstring name(path, length);
-  name = name.substr(name.find_last_of(L"\\/") + 1);
-  title_ = name.substr(0, name.find_last_of(L'.'));
+  title_ = ProgramTitle();
 }
 
 void Win32Shell::AdoptMainForm(TForm& form) { window_ = std::make_unique<MainWindow>(*this, form); }
