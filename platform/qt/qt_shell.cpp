@@ -19,8 +19,11 @@
 
 namespace deskdig::qt {
 namespace {
-// How long a maximize on the way out may take to show.
-constexpr int kLastStateDeadlineMs = 500;
+// How long a maximize on the way out may take to show. The wait ends as soon
+// as it shows (a few milliseconds under openbox); the deadline is for a window
+// manager that never maximizes, and for one slowed by a busy machine, which
+// took more than half a second with every core kept busy.
+constexpr int kLastStateDeadlineMs = 2000;
 }  // namespace
 
 struct QtShell::Impl {

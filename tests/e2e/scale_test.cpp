@@ -1,8 +1,8 @@
 // The real program on a desktop scaled to 200% (Xft.dpi 192, as a laptop's
 // screen settings leave it): the game plays in 2x2 blocks, lands, walks and digs
 // exactly in them, and the desktop is as sharp as before where the figure passed.
-// A scale of 1 asked for is today's game; a wrong one is refused before
-// anything is drawn.
+// A scale of 1 asked for is today's game; a wrong one, or a monitor that does
+// not exist, is refused before anything is drawn.
 // gtest before Xlib, whose macros (None, Bool) break gtest's templates.
 #include <gtest/gtest.h>
 // clang-format off
@@ -197,7 +197,7 @@ TEST(Scale, AScaleAskedForOverridesTheDesktops) {
   EXPECT_TRUE(program.waitForExitWith(0, 8s));
 }
 
-TEST(Scale, AWrongScaleIsRefusedInOneLineWithNothingDrawn) {
+TEST(Scale, AWrongScaleOrMonitorIsRefusedInOneLineWithNothingDrawn) {
   const struct {
     Program::Launch launch;
     int status;
@@ -213,6 +213,13 @@ TEST(Scale, AWrongScaleIsRefusedInOneLineWithNothingDrawn) {
     Program program(&desktop.server(), c.launch);
     EXPECT_TRUE(program.waitForExitWith(c.status, 5s)) << c.line;
     EXPECT_EQ(OwnLines(program.errorOutput()), std::vector<std::string>{c.line});
+  }
+  {
+    Program program(&desktop.server(), {.arguments = {"--output", "HDMI-9"}});
+    EXPECT_TRUE(program.waitForExitWith(1, 5s));
+    const std::vector<std::string> lines = OwnLines(program.errorOutput());
+    ASSERT_EQ(lines.size(), 1u) << program.errorOutput();
+    EXPECT_NE(lines.front().find("there is no monitor named 'HDMI-9'"), std::string::npos) << lines.front();
   }
   EXPECT_FALSE(desktop.x().findWindow([](const std::string& t) { return ParseStatus(t).has_value(); }));
   EXPECT_TRUE(desktop.waitForDesktop({0, 0, kWidth, kHeight}));

@@ -83,7 +83,8 @@ TEST(E2EWindow, MinimizedTheGameKeepsPlaying) {
   // Minimized at once, while the figure is still falling.
   XIconifyWindow(session.x().display(), session.window(), DefaultScreen(session.x().display()));
   XSync(session.x().display(), False);
-  ASSERT_TRUE(WaitFor(3s, [&] { return !session.x().viewable(session.window()); }));
+  // The window manager carries it out on its own time: seconds on a busy machine.
+  ASSERT_TRUE(WaitFor(10s, [&] { return !session.x().viewable(session.window()); }));
   EXPECT_EQ(session.waitForStandingFigure(), (Point{kStartColumn, kRestRow}));
 }
 

@@ -54,10 +54,19 @@ std::string WaylandGame::Missing() {
 
 WaylandGame::WaylandGame(const GameOptions& options)
     : output_("/tmp/deskdig-wayland-e2e-out-XXXXXX"), clicks_("/tmp/deskdig-wayland-e2e-clicks-XXXXXX") {
-  sway_ = std::make_unique<HeadlessSway>(SwayOptions{.width = kScreenWidth,
-                                                     .height = kScreenHeight,
-                                                     .wallpaper = LaunchPicture(),
-                                                     .configLines = WindowRules()});
+  scale_ = options.outputScale;
+  const int s = scale_;
+  const Picture desktop = PictureOf(kScreenWidth * s, kScreenHeight * s, [&](int x, int y) { return LaunchPixel(x / s, y / s); });
+  SwayOptions sway{.width = kScreenWidth * s, .height = kScreenHeight * s, .scale = s, .wallpaper = desktop,
+                   .configLines = WindowRules()};
+  if (options.onSecondOutput) {
+    sway.wallpaper = Picture(desktop.size(), kPanel);
+    sway.moreOutputs = {SwayOutput{.width = kScreenWidth * s, .height = kScreenHeight * s, .scale = s, .wallpaper = desktop}};
+    playedOutput_ = "HEADLESS-2";
+  }
+  sway_ = std::make_unique<HeadlessSway>(sway);
+  // A new window opens on the focused output, at its place there: the first.
+  if (options.onSecondOutput) sway_->run({"swaymsg", "focus", "output", "HEADLESS-1"});
   if (options.clickTarget) {
     const std::string target = sway_->shareWithUser(DESKDIG_CLICK_TARGET);
     clickTarget_ = sway_->start({target, std::to_string(kClickTarget.w), std::to_string(kClickTarget.h), HexColour(kSky)},
@@ -79,7 +88,23 @@ WaylandGame::WaylandGame(const GameOptions& options)
   programArgv_ = {"env", "DBUS_SESSION_BUS_ADDRESS="};
   programArgv_.insert(programArgv_.end(), options.wrapper.begin(), options.wrapper.end());
   programArgv_.push_back(program);
+  programArgv_.insert(programArgv_.end(), options.arguments.begin(), options.arguments.end());
   if (!options.startLater) start();
+}
+
+Picture WaylandGame::screen() {
+  const Picture shown = sway_->readScreen(playedOutput_);
+  if (scale_ == 1) return shown;
+  const int s = scale_, width = kScreenWidth * s;
+  return PictureOf(kScreenWidth, kScreenHeight, [&](int x, int y) {
+    const Pixel corner = shown[static_cast<std::size_t>(y * s) * width + x * s];
+    for (int dy = 0; dy < s; ++dy) {
+      for (int dx = 0; dx < s; ++dx) {
+        if (shown[static_cast<std::size_t>(y * s + dy) * width + x * s + dx] != corner) return kMixedBlock;
+      }
+    }
+    return corner;
+  });
 }
 
 void WaylandGame::start() { program_ = sway_->start(programArgv_, output_.path()); }
@@ -94,11 +119,15 @@ WaylandGame::~WaylandGame() {
   std::optional<TreeWindow> shown;
   const bool placed = WaitFor(10s, [&] {
     shown = FindWindow(sway_->outputOf({"swaymsg", "-t", "get_tree"}), kGameAppId);
-    return (shown && shown->rect.x == kGameWindowX && shown->rect.y == kGameWindowY) || !program_.running();
+    // With two outputs sway lays the first out after the second (both
+    // kScreenWidth wide): the place is the same within the output.
+    return (shown && shown->rect.x % kScreenWidth == kGameWindowX && shown->rect.y == kGameWindowY) ||
+           !program_.running();
   });
   if (!placed || !shown) {
-    return ::testing::AssertionFailure() << "no window with app_id deskdig appeared at its place; the program's output: "
-                                         << output();
+    ::testing::AssertionResult failure = ::testing::AssertionFailure();
+    if (shown) failure << "the window is at (" << shown->rect.x << ", " << shown->rect.y << "), not at its place; ";
+    return failure << "no window with app_id deskdig appeared at its place; the program's output: " << output();
   }
   firstTitle_ = shown->title;
   window_ = shown->rect;
@@ -156,7 +185,8 @@ ChildProcess WaylandGame::typeInBackground(const std::vector<std::string>& keys)
 }
 
 ::testing::AssertionResult WaylandGame::waitForScene(Scene scene, std::chrono::milliseconds deadline) {
-  scene.ignored.push_back(window_);
+  // The window's place is in the layout's units, which are game pixels here.
+  if (playedOutput_.empty()) scene.ignored.push_back(window_);
   ::testing::AssertionResult shown = ::testing::AssertionFailure() << "the screen was never read";
   WaitFor(deadline, [&] {
     shown = Shows(screen(), scene);

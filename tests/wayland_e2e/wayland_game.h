@@ -26,6 +26,10 @@ using namespace std::chrono_literals;
 
 
 
+// In a screen() read, a block of the output that is not all one colour; no
+// colour of the desktop or the game.
+inline constexpr Pixel kMixedBlock = 0x00FF00FFu;
+
 // The lines of `text`.
 std::vector<std::string> Lines(const std::string& text);
 
@@ -37,6 +41,13 @@ struct GameOptions {
   std::vector<std::string> wrapper{};
   // The program starts only at start(), so the test may use the desktop first.
   bool startLater = false;
+  // The output's scale: the desktop is painted in blocks of this many pixels,
+  // and screen() gives the picture in those blocks.
+  int outputScale = 1;
+  // The desktop is on a second output, right of a first one of one colour
+  // (kPanel), where the game's window opens; screen() reads the second.
+  bool onSecondOutput = false;
+  std::vector<std::string> arguments{};  // the program's
 };
 
 class WaylandGame {
@@ -77,7 +88,12 @@ class WaylandGame {
   // once the compositor has taken it, wherever it went.
   ::testing::AssertionResult click(int x, int y);
 
-  Picture screen() { return sway_->readScreen(); }
+  // The screen the game plays on, in game pixels: at an output scale s each is
+  // the colour of its s x s block, or kMixedBlock where the block is not one
+  // colour.
+  Picture screen();
+  // The first output when the game plays on the second.
+  Picture firstOutput() { return sway_->readScreen("HEADLESS-1"); }
   // Waits until the screen shows `scene` (the game's window left out).
   ::testing::AssertionResult waitForScene(Scene scene, std::chrono::milliseconds deadline = 6s);
   // Waits until the figure is seen in the 6-pixel column at `column`, its top
@@ -98,6 +114,8 @@ class WaylandGame {
   ChildProcess program_;
   std::string firstTitle_;
   Box window_{0, 0, 0, 0};
+  int scale_ = 1;
+  std::string playedOutput_;
 };
 
 }  // namespace deskdig::testing
