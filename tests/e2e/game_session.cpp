@@ -87,20 +87,7 @@ std::optional<Point> GameSession::standingFigure() {
 }
 
 std::optional<Point> GameSession::waitForStandingFigure(std::chrono::milliseconds deadline) {
-  // Still for 100 ms: three ticks without a step.
-  std::optional<Point> place;
-  auto since = std::chrono::steady_clock::now();
-  const bool still = WaitFor(deadline, [&] {
-    const std::optional<Point> now = standingFigure();
-    const auto time = std::chrono::steady_clock::now();
-    if (!now || now != place) {
-      place = now;
-      since = time;
-      return false;
-    }
-    return time - since >= 100ms;
-  });
-  return still ? place : std::nullopt;
+  return WaitUntilStill(deadline, [this] { return standingFigure(); });
 }
 
 ::testing::AssertionResult GameSession::waitForNewLifeToLand() {

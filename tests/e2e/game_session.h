@@ -161,6 +161,25 @@ template <typename Accept>
                                        << " was painted";
 }
 
+// Waits until `read()` (an optional place) gives the same place for 100 ms,
+// three ticks without a step, and says it; nothing at the deadline.
+template <typename Read>
+auto WaitUntilStill(std::chrono::milliseconds deadline, Read read) -> decltype(read()) {
+  decltype(read()) place;
+  auto since = std::chrono::steady_clock::now();
+  const bool still = WaitFor(deadline, [&] {
+    const auto now = read();
+    const auto time = std::chrono::steady_clock::now();
+    if (!now || now != place) {
+      place = now;
+      since = time;
+      return false;
+    }
+    return time - since >= 100ms;
+  });
+  return still ? place : decltype(read()){};
+}
+
 // Holds a key down for as long as it lives.
 class HeldKey {
  public:

@@ -64,16 +64,11 @@ class ScaledDesktop {
   // Waits until the figure, in blocks of `scale`, stands still at one place on
   // the row `row` and says where.
   std::optional<Point> waitForStanding(int row, int scale) {
-    std::optional<Point> seen, last;
-    int same = 0;
-    WaitFor(8s, [&] {
+    return WaitUntilStill(8s, [&]() -> std::optional<Point> {
       const std::vector<Point> found = FindFigures(x_->read({0, row, kWidth, kFigureHeight * scale}), std::nullopt, scale);
-      last = found.size() == 1 ? std::optional(found.front()) : std::nullopt;
-      same = last && last == seen ? same + 1 : 0;
-      seen = last;
-      return same >= 3;
+      if (found.size() != 1) return std::nullopt;
+      return found.front();
     });
-    return same >= 3 ? seen : std::nullopt;
   }
 
   // Waits until `box` shows the desktop as it was before the program started.
@@ -215,11 +210,21 @@ TEST(Scale, AWrongScaleOrMonitorIsRefusedInOneLineWithNothingDrawn) {
     EXPECT_EQ(OwnLines(program.errorOutput()), std::vector<std::string>{c.line});
   }
   {
+    // The display works, so the line is shown in a box too, as for any screen
+    // the game cannot play on; closing it ends the program.
     Program program(&desktop.server(), {.arguments = {"--output", "HDMI-9"}});
-    EXPECT_TRUE(program.waitForExitWith(1, 5s));
+    std::optional<Window> box;
+    ASSERT_TRUE(WaitFor(10s, [&] {
+      box = desktop.x().findWindow([](const std::string& title) { return title == "deskdig"; });
+      return box.has_value() || !program.running();
+    }) && box) << "no box; error output: " << program.errorOutput();
     const std::vector<std::string> lines = OwnLines(program.errorOutput());
     ASSERT_EQ(lines.size(), 1u) << program.errorOutput();
     EXPECT_NE(lines.front().find("there is no monitor named 'HDMI-9'"), std::string::npos) << lines.front();
+    desktop.x().focus(*box);
+    ASSERT_TRUE(WaitFor(3s, [&] { return desktop.x().hasFocus(*box); }));
+    desktop.x().tap(XK_Return);
+    EXPECT_TRUE(program.waitForExitWith(1, 10s));
   }
   EXPECT_FALSE(desktop.x().findWindow([](const std::string& t) { return ParseStatus(t).has_value(); }));
   EXPECT_TRUE(desktop.waitForDesktop({0, 0, kWidth, kHeight}));

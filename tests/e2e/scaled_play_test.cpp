@@ -84,19 +84,7 @@ class ScaledPlay : public ::testing::Test {
   // Waits until the figure stands still on the rest row (the same place for
   // 100 ms, three ticks) and says where.
   std::optional<int> waitForStandingColumn(GameSession& session) const {
-    std::optional<int> place;
-    auto since = std::chrono::steady_clock::now();
-    const bool still = WaitFor(6s, [&] {
-      const std::optional<int> now = standingColumn(session);
-      const auto time = std::chrono::steady_clock::now();
-      if (!now || now != place) {
-        place = now;
-        since = time;
-        return false;
-      }
-      return time - since >= 100ms;
-    });
-    return still ? place : std::nullopt;
+    return WaitUntilStill(6s, [&] { return standingColumn(session); });
   }
 
   // Waits until the 8x8 game hole dug into the floor at game column gx shows
