@@ -7,6 +7,12 @@ namespace deskdig::win32 {
 namespace {
 
 constexpr wchar_t kCoverClass[] = L"deskdigCover";
+// How long the covers may take to be shown; a few milliseconds when the
+// machine is not busy.
+constexpr DWORD kCoverDeadlineMilliseconds = 2000;
+
+// Covers painted since they were made: a cover is painted once it is shown.
+int paintedCovers = 0;
 
 // A cover paints nothing: while it is up the screen keeps showing what it showed.
 LRESULT CALLBACK CoverProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -15,6 +21,7 @@ LRESULT CALLBACK CoverProcedure(HWND window, UINT message, WPARAM wParam, LPARAM
       return 1;
     case WM_PAINT:
       ValidateRect(window, nullptr);
+      ++paintedCovers;
       return 0;
     default:
       return DefWindowProcW(window, message, wParam, lParam);
@@ -49,7 +56,19 @@ void RepaintDesktop() {
   const int width = GetSystemMetrics(SM_CXVIRTUALSCREEN);
   const int height = GetSystemMetrics(SM_CYVIRTUALSCREEN);
   const int upper = height / 2;
+  paintedCovers = 0;
   HWND covers[] = {ShowCover(left, top, width, upper), ShowCover(left, top + upper, width, height - upper)};
+  // Under Wine a window is shown when X maps it, later than ShowWindow returns,
+  // and one destroyed before that exposes nothing: wait until both have been
+  // painted. On a busy machine that took longer than the game's last frame.
+  const int shown = (covers[0] != nullptr ? 1 : 0) + (covers[1] != nullptr ? 1 : 0);
+  const DWORD start = GetTickCount();
+  for (DWORD elapsed = 0; paintedCovers < shown && elapsed < kCoverDeadlineMilliseconds;
+       elapsed = GetTickCount() - start) {
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, kCoverDeadlineMilliseconds - elapsed, QS_PAINT);
+    MSG message;
+    while (PeekMessageW(&message, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE)) DispatchMessageW(&message);
+  }
   for (HWND cover : covers) {
     if (cover != nullptr) DestroyWindow(cover);
   }
