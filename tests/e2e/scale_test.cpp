@@ -62,9 +62,10 @@ class ScaledDesktop {
   Pixel desktopPixel(int x, int y) const { return desktop_.at(x, y); }
 
   // Waits until the figure, in blocks of `scale`, stands still at one place on
-  // the row `row` and says where.
+  // the row `row` and says where. At scale 1 the fall from the panel to the
+  // floor alone takes 224 ticks, seven seconds, longer on a busy machine.
   std::optional<Point> waitForStanding(int row, int scale) {
-    return WaitUntilStill(8s, [&]() -> std::optional<Point> {
+    return WaitUntilStill(20s, [&]() -> std::optional<Point> {
       const std::vector<Point> found = FindFigures(x_->read({0, row, kWidth, kFigureHeight * scale}), std::nullopt, scale);
       if (found.size() != 1) return std::nullopt;
       return found.front();

@@ -39,9 +39,10 @@ TEST(WaylandScaledPlay, AScaleOfOneAskedForPlaysInTheOutputsPixels) {
   WaylandGame game({.outputScale = 2, .arguments = {"--scale", "1"}});
   ASSERT_TRUE(game.waitForWindow());
   // The game's screen is the output's 800x520 pixels: a 6x12 figure stands on
-  // the floor (output row 400) in the centre column.
+  // the floor (output row 400) in the centre column, after a fall of 166
+  // ticks, five seconds, longer on a busy machine.
   const int x = kScreenWidth, y = 2 * kFloorTop - kFigureHeight;
-  EXPECT_TRUE(WaitFor(6s, [&] {
+  EXPECT_TRUE(WaitFor(20s, [&] {
     const Picture shown = game.sway().readScreen();
     for (const auto& frame : kFigureFrames) {
       bool shows = true;
