@@ -2,6 +2,8 @@
 // on the screen but the hole it dug: no figure, no goal, no overlay, no window.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "desktop.h"
 #include "kwin_game.h"
 
@@ -10,7 +12,13 @@ namespace {
 
 TEST(KwinEnding, EscapeEndsWithZeroAndLeavesTheScreenClean) {
   if (const std::string missing = KwinGame::Missing(); !missing.empty()) GTEST_SKIP() << missing;
-  KwinGame game;
+  std::optional<KwinGame> started;
+  try {
+    started.emplace();
+  } catch (const KwinCannotRun& cannot) {
+    GTEST_SKIP() << cannot.what();
+  }
+  KwinGame& game = *started;
   ASSERT_TRUE(game.waitForWindow());
   ASSERT_TRUE(game.waitForScene({.figures = {{kStartColumn, kRestRow}}}));
   ASSERT_TRUE(game.keys({"x"}));

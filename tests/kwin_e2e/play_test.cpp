@@ -6,6 +6,8 @@
 // pixel, but for the goal.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "desktop.h"
 #include "kwin_game.h"
 
@@ -14,7 +16,13 @@ namespace {
 
 TEST(KwinPlay, LandsWalksToTheWallDigsAndLosesALife) {
   if (const std::string missing = KwinGame::Missing(); !missing.empty()) GTEST_SKIP() << missing;
-  KwinGame game;
+  std::optional<KwinGame> started;
+  try {
+    started.emplace();
+  } catch (const KwinCannotRun& cannot) {
+    GTEST_SKIP() << cannot.what();
+  }
+  KwinGame& game = *started;
   ASSERT_TRUE(game.waitForWindow());
   EXPECT_EQ(game.firstTitle(), "SC=0 R=5");
   ASSERT_TRUE(game.waitForScene({.figures = {{kStartColumn, kRestRow}}}))

@@ -113,9 +113,11 @@ HeadlessKwin::HeadlessKwin(const KwinOptions& options)
                            "--no-lockscreen", "--no-global-shortcuts", "--no-kactivities", "--socket", kSocketName});
   kwin_ = ChildProcess(argv, {.outputFile = session_.path() + "/kwin.log"});
   socket_ = runtimeDir_ + "/" + kSocketName;
-  if (!WaitFor(std::chrono::milliseconds(20000), [&] { return std::filesystem::exists(socket_) || !kwin_.running(); }) ||
-      !kwin_.running()) {
-    throw std::runtime_error("kwin_wayland did not start: " + log());
+  if (!WaitFor(std::chrono::milliseconds(20000), [&] { return std::filesystem::exists(socket_) || !kwin_.running(); })) {
+    throw std::runtime_error("kwin_wayland did not listen within 20 s: " + log());
+  }
+  if (!kwin_.running()) {
+    throw KwinCannotRun("kwin_wayland --virtual cannot run on this machine; it said: " + log());
   }
   waitForName("org.kde.KWin.ScreenShot2", kwin_);
 

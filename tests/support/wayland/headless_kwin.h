@@ -13,10 +13,12 @@
 // ScreenShot2 interface without asking. The wallpaper is shown with swaybg on
 // KWin's layer-shell. Its own XDG_RUNTIME_DIR and HOME (with the Pictures
 // folder the portal saves into); KWin's window rules come from the options.
-// Everything goes with the object. Throws std::runtime_error (with the logs)
-// when something does not come up.
+// Everything goes with the object. Throws KwinCannotRun when kwin_wayland
+// ends at its start, std::runtime_error (with the logs) when anything else
+// does not come up.
 #pragma once
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -25,6 +27,13 @@
 #include "pixels.h"
 
 namespace deskdig::testing {
+
+// kwin_wayland itself ended before it listened: this machine cannot run it
+// (a container without what it needs). The line says why, in KWin's words.
+class KwinCannotRun : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
 
 struct KwinOptions {
   int width = 320, height = 200;
