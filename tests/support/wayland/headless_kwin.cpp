@@ -123,6 +123,7 @@ HeadlessKwin::HeadlessKwin(const KwinOptions& options)
 
   services_.push_back(start({"swaybg", "-i", wallpaper, "-m", "fill"}, session_.path() + "/services.log"));
   if (waitForScreen(options.wallpaper) != options.wallpaper) throw std::runtime_error("KWin does not show the wallpaper: " + log());
+  if (!options.portal) return;
   // The KDE back end before the portal, which looks for it when it starts.
   services_.push_back(start({"env", "QT_QPA_PLATFORM=wayland", kKdePortal}, session_.path() + "/services.log"));
   waitForName("org.freedesktop.impl.portal.desktop.kde", services_.back());

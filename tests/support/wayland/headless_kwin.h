@@ -43,6 +43,9 @@ struct KwinOptions {
   std::string screenReader;
   // KWin's window rules (kwinrulesrc) as lines of that file.
   std::vector<std::string> windowRules{};
+  // The desktop portal and its KDE back end on the bus; without them the bus
+  // is empty but for KWin.
+  bool portal = true;
 };
 
 // A window as KWin's scripting sees it.
