@@ -27,7 +27,10 @@ OpenedScreen OpenWaylandScreen(const ScreenRequest& request) {
     screen = std::make_unique<WaylandScreen>(WaylandOptions{
         .output = request.output,
         .capture = *capture,
-        .portalOutputCapture = [](const OutputPlace& place, Pixel* picture) { CaptureThroughPortal(place, picture); },
+        .portalOutputCapture =
+            [forced = *capture == CaptureWay::Portal](const OutputPlace& place, Pixel* picture) {
+              CaptureThroughPortal(place, picture, {.forced = forced});
+            },
     });
   } catch (const std::exception& error) {
     return {.failure = error.what()};

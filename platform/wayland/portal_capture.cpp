@@ -8,9 +8,10 @@
 #include <QDBusError>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
+#include <QDBusPendingCall>
+#include <QDBusPendingCallWatcher>
 #include <QDBusServiceWatcher>
 #include <QEventLoop>
-#include <QFile>
 #include <QImage>
 #include <QTimer>
 #include <QUrl>
@@ -18,8 +19,10 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/common/printable.h"
+#include "platform/wayland/portal_file.h"
 #include "platform/wayland/portal_response.h"
 #include "platform/wayland/wayland_error.h"
 
@@ -81,20 +84,6 @@ class PrivateBusConnection {
   QDBusConnection bus_;
 };
 
-// The file the portal wrote, deleted when this goes, however the capture ends.
-class PortalFile {
- public:
-  ~PortalFile() { remove(); }
-  void take(const QString& path) { path_ = path; }
-  void remove() {
-    if (!path_.isEmpty()) QFile::remove(path_);
-    path_.clear();
-  }
-
- private:
-  QString path_;
-};
-
 // Where the portal will answer: the request's path is made of our unique
 // name on the bus and our token, so it is known (and listened to) before the
 // call, and no answer can come before we listen.
@@ -105,23 +94,45 @@ QString RequestPath(const QString& uniqueName, const QString& token) {
   return kPath + QStringLiteral("/request/") + sender + QLatin1Char('/') + token;
 }
 
-[[noreturn]] void ThrowCallError(const QDBusMessage& reply, std::chrono::milliseconds deadline) {
+// Why the portal is the way: said only where it is not the player's choice.
+std::string Because(const PortalDeadlines& deadlines) {
+  return deadlines.forced ? "" : "the compositor offers no wlr-screencopy, and ";
+}
+
+[[noreturn]] void ThrowCallError(const QDBusMessage& reply, const PortalDeadlines& deadlines) {
   const QDBusError::ErrorType type = QDBusError(reply).type();
   if (type == QDBusError::ServiceUnknown) {
-    throw WaylandError(
-        "the compositor offers no wlr-screencopy and no desktop portal runs on the session bus "
-        "(org.freedesktop.portal.Desktop): deskdig cannot read the screen");
+    throw WaylandError(Because(deadlines) +
+                       "no desktop portal runs on the session bus (org.freedesktop.portal.Desktop): deskdig "
+                       "cannot read the screen");
   }
   if (type == QDBusError::UnknownMethod || type == QDBusError::UnknownInterface ||
       type == QDBusError::UnknownObject) {
     throw WaylandError("the desktop portal offers no Screenshot interface: deskdig cannot read the screen");
   }
   if (type == QDBusError::NoReply || type == QDBusError::Timeout || type == QDBusError::TimedOut) {
-    throw WaylandError("the desktop portal did not answer the screenshot request within " + Seconds(deadline));
+    throw WaylandError("the desktop portal did not answer the screenshot request within " + Seconds(deadlines.call));
   }
   // The portal's own words, which may hold anything.
   throw WaylandError("the desktop portal refused the screenshot request: " +
                      Printable(reply.errorMessage().simplified().toStdString()));
+}
+
+// What the portal answered, in the terms of its Request interface: 1 is
+// "cancelled" (the user said no, or the portal's back end gave up), 2 "other".
+std::string Refusal(uint code) {
+  const std::string answered = "the desktop portal answered the screenshot request with ";
+  const std::string need = ": deskdig needs one picture of the screen to play";
+  if (code == 1) return answered + "'cancelled' (response 1)" + need;
+  if (code == 2) return answered + "'other' (response 2: the request ended some other way)" + need;
+  return answered + "response " + std::to_string(code) + ", which is not a success" + need;
+}
+
+void TellWaiting(std::chrono::milliseconds deadline) {
+  const std::string line = "deskdig: waiting for the desktop's permission to take a screenshot (up to " +
+                           Seconds(deadline) + "); the desktop portal has not answered yet\n";
+  // One write, so that the line is never interleaved with another.
+  [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, line.data(), line.size());
 }
 
 bool Listen(QDBusConnection& bus, const QString& path, PortalResponse& response) {
@@ -151,9 +162,9 @@ void CaptureThroughPortal(int width, int height, Pixel* picture, const PortalDea
 void CaptureThroughPortal(const OutputPlace& place, Pixel* picture, const PortalDeadlines& deadlines) {
   const std::string address = SessionBusAddress();
   if (address.empty()) {
-    throw WaylandError(
-        "the compositor offers no wlr-screencopy, and the desktop portal cannot be asked: there is no D-Bus "
-        "session bus (DBUS_SESSION_BUS_ADDRESS is not set)");
+    throw WaylandError(Because(deadlines) +
+                       "the desktop portal cannot be asked: there is no D-Bus session bus "
+                       "(DBUS_SESSION_BUS_ADDRESS is not set)");
   }
   ApplicationForTheCall application;
   PrivateBusConnection connection(address);
@@ -168,10 +179,35 @@ void CaptureThroughPortal(const OutputPlace& place, Pixel* picture, const Portal
   PortalResponse response;
   Listen(bus, requestPath, response);
 
+  // Every wait below runs in this loop; whatever may end a wait quits it.
+  QEventLoop loop;
+  bool portalGone = false;
+  QDBusServiceWatcher watcher(kService, bus, QDBusServiceWatcher::WatchForUnregistration);
+  QObject::connect(&watcher, &QDBusServiceWatcher::serviceUnregistered, &loop, [&] {
+    portalGone = true;
+    loop.quit();
+  });
+  QObject::connect(&response, &PortalResponse::arrived, &loop, &QEventLoop::quit);
+  // From the call on, whichever step the portal is slow in: a desktop that
+  // asks the user shows its dialog while the game's window is not there yet,
+  // and a silent terminal would look like a hang.
+  QTimer notice;
+  notice.setSingleShot(true);
+  notice.setTimerType(Qt::PreciseTimer);
+  QObject::connect(&notice, &QTimer::timeout, [&] { TellWaiting(deadlines.picture); });
+  notice.start(deadlines.notice);
+  const auto runUntil = [&](const auto& done) {
+    while (!done()) loop.exec(QEventLoop::ExcludeUserInputEvents);
+  };
+
   QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kScreenshot, QStringLiteral("Screenshot"));
   call << QString() << QVariantMap{{QStringLiteral("handle_token"), token}, {QStringLiteral("interactive"), false}};
-  const QDBusMessage reply = bus.call(call, QDBus::Block, static_cast<int>(deadlines.call.count()));
-  if (reply.type() != QDBusMessage::ReplyMessage) ThrowCallError(reply, deadlines.call);
+  const QDBusPendingCallWatcher pending(bus.asyncCall(call, static_cast<int>(deadlines.call.count())));
+  QObject::connect(&pending, &QDBusPendingCallWatcher::finished, &loop, &QEventLoop::quit);
+  runUntil([&] { return pending.isFinished() || portalGone; });
+  if (!pending.isFinished()) throw WaylandError("the desktop portal went away before it answered the screenshot request");
+  const QDBusMessage reply = pending.reply();
+  if (reply.type() != QDBusMessage::ReplyMessage) ThrowCallError(reply, deadlines);
   if (reply.arguments().size() == 1) {
     // Portals older than the request paths made of the token answer elsewhere.
     const QString handle = reply.arguments().constFirst().value<QDBusObjectPath>().path();
@@ -183,44 +219,36 @@ void CaptureThroughPortal(const OutputPlace& place, Pixel* picture, const Portal
     }
   }
 
-  bool portalGone = false;
-  if (!response.answered()) {
-    QEventLoop loop;
-    QObject::connect(&response, &PortalResponse::arrived, &loop, &QEventLoop::quit);
-    QDBusServiceWatcher watcher(kService, bus, QDBusServiceWatcher::WatchForUnregistration);
-    QObject::connect(&watcher, &QDBusServiceWatcher::serviceUnregistered, &loop, [&] {
-      portalGone = true;
-      loop.quit();
-    });
-    QTimer::singleShot(deadlines.picture, &loop, &QEventLoop::quit);
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
-  }
+  bool late = false;
+  QTimer deadline;
+  deadline.setSingleShot(true);
+  QObject::connect(&deadline, &QTimer::timeout, &loop, [&] {
+    late = true;
+    loop.quit();
+  });
+  deadline.start(deadlines.picture);
+  runUntil([&] { return response.answered() || portalGone || late; });
+  notice.stop();
   if (!response.answered()) {
     if (portalGone) throw WaylandError("the desktop portal went away before it gave the screenshot");
     // Whatever it would still write, it need not.
     bus.call(QDBusMessage::createMethodCall(kService, requestPath, kRequest, QStringLiteral("Close")), QDBus::NoBlock);
-    throw WaylandError("the desktop portal gave no screenshot within " + Seconds(deadlines.picture) +
-                       " (was its permission dialog left open?)");
+    throw WaylandError("the desktop portal gave no screenshot within " + Seconds(deadlines.picture));
   }
 
-  PortalFile file;
   const QUrl uri(response.results().value(QStringLiteral("uri")).toString());
-  if (uri.isLocalFile()) file.take(uri.toLocalFile());
-  if (response.code() == 1) {
-    throw WaylandError("the screenshot was declined at the desktop portal: deskdig needs one picture of the screen to play");
-  }
-  if (response.code() != 0) {
-    throw WaylandError("the desktop portal refused the screenshot (response " + std::to_string(response.code()) +
-                       "): deskdig needs one picture of the screen to play");
-  }
+  PortalFile file(uri.isLocalFile() ? uri.toLocalFile().toStdString() : std::string());
+  if (response.code() != 0) throw WaylandError(Refusal(response.code()));
   if (!uri.isLocalFile()) {
     throw WaylandError("the desktop portal handed the screenshot over as '" + Printable(uri.toString().toStdString()) +
                        "', not as a file");
   }
-  const QImage image(uri.toLocalFile());
+  const std::vector<unsigned char> bytes = file.read();
   file.remove();
+  const QImage image = QImage::fromData(bytes.data(), static_cast<int>(bytes.size()));
   if (image.isNull()) {
-    throw WaylandError("cannot read the desktop portal's screenshot " + Printable(uri.toLocalFile().toStdString()));
+    throw WaylandError("cannot read the desktop portal's screenshot " + Printable(uri.toLocalFile().toStdString()) +
+                       ": not a picture deskdig knows");
   }
   const std::optional<PixelRect> part = OutputInDesktopPicture(place, image.width(), image.height());
   if (!part) {

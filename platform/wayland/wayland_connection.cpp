@@ -257,7 +257,8 @@ void WaylandConnection::bindGlobals(const std::string& outputName) {
   if (layerShell_ == nullptr) {
     throw WaylandError(
         "the compositor offers no wlr-layer-shell (GNOME Shell and weston do not); deskdig works in an X11 "
-        "session or on a desktop with layer-shell such as sway, Hyprland, river, labwc, Wayfire or KDE Plasma");
+        "session (on GNOME: \"GNOME on Xorg\", chosen at the login screen) or on a desktop with layer-shell such "
+        "as KDE Plasma, sway, Hyprland, river, labwc or Wayfire");
   }
   if (compositor_ == nullptr || shm_ == nullptr) {
     throw WaylandError("the Wayland compositor offers no surfaces or no shared memory (wl_compositor, wl_shm)");

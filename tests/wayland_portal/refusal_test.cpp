@@ -1,10 +1,13 @@
 // Where the screen cannot be read through the desktop portal, the program
 // says why in one line and ends with status 1, at once: no session bus, no
-// portal on it, a portal that refuses (in its own words too, which are shown
-// as text, whatever they hold), a picture of another size than the screen
-// (whose file is deleted all the same), and a DESKDIG_CAPTURE it does not
-// know.
+// portal on it, a portal that refuses (with what it answered, or in its own
+// words, which are shown as text, whatever they hold), a picture of another
+// size than the screen, a "picture" that is a named pipe or a device (never
+// opened in a way that could hang; the pipe deleted like any file of the
+// portal's, the device left alone), and a DESKDIG_CAPTURE it does not know.
+// With the portal forced, no line blames a missing screencopy: sway has one.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <filesystem>
@@ -27,13 +30,15 @@ using namespace std::chrono_literals;
 constexpr int kWidth = 203, kHeight = 151;
 
 enum class Bus { None, Empty, StandIn };
+// What the stand-in names as its picture.
+enum class Given { Nothing, SmallPicture, NamedPipe, Device };
 
 struct RefusalCase {
   const char* name;
   const char* capture;  // DESKDIG_CAPTURE
   Bus bus;
   int response = 0;             // the stand-in's answer
-  bool smallPicture = false;    // the stand-in hands over a picture smaller than the screen
+  Given given = Given::Nothing;
   std::string failure{};        // the stand-in fails the call with these words instead
   const char* said = "";        // the line says this
   friend void PrintTo(const RefusalCase& value, std::ostream* out) { *out << value.name; }
@@ -48,15 +53,23 @@ INSTANTIATE_TEST_SUITE_P(
                     .said = "the desktop portal cannot be asked: there is no D-Bus session bus"},
         RefusalCase{.name = "NoPortal", .capture = "portal", .bus = Bus::Empty,
                     .said = "no desktop portal runs on the session bus (org.freedesktop.portal.Desktop)"},
-        RefusalCase{.name = "Declined", .capture = "portal", .bus = Bus::StandIn, .response = 1,
-                    .said = "the screenshot was declined at the desktop portal"},
-        RefusalCase{.name = "Refused", .capture = "portal", .bus = Bus::StandIn, .response = 2,
-                    .said = "the desktop portal refused the screenshot (response 2)"},
+        RefusalCase{.name = "Cancelled", .capture = "portal", .bus = Bus::StandIn, .response = 1,
+                    .said = "the desktop portal answered the screenshot request with 'cancelled' (response 1)"},
+        RefusalCase{.name = "Other", .capture = "portal", .bus = Bus::StandIn, .response = 2,
+                    .said = "the desktop portal answered the screenshot request with 'other' (response 2"},
+        RefusalCase{.name = "UndefinedResponse", .capture = "portal", .bus = Bus::StandIn, .response = 7,
+                    .said = "the desktop portal answered the screenshot request with response 7, which is not a "
+                            "success"},
+        RefusalCase{.name = "NamedPipe", .capture = "portal", .bus = Bus::StandIn, .response = 0,
+                    .given = Given::NamedPipe, .said = "is a named pipe, not a regular file: deskdig does not read it"},
+        RefusalCase{.name = "Device", .capture = "portal", .bus = Bus::StandIn, .response = 0,
+                    .given = Given::Device,
+                    .said = "the desktop portal's screenshot /dev/null is a character device, not a regular file"},
         RefusalCase{.name = "FailedInTheWordsOfATerminalCommand", .capture = "portal", .bus = Bus::StandIn,
                     .failure = std::string("no screenshots here") + kTerminalCommands,
                     .said = "the desktop portal refused the screenshot request: no screenshots here"},
         RefusalCase{.name = "ScaledPicture", .capture = "portal", .bus = Bus::StandIn, .response = 0,
-                    .smallPicture = true,
+                    .given = Given::SmallPicture,
                     .said = "the desktop portal's screenshot is 101x75 pixels, but the screen is 203x151: a scaled "
                             "picture is not pixel-exact"},
         RefusalCase{.name = "UnknownCaptureWay", .capture = "grim", .bus = Bus::Empty,
@@ -74,10 +87,13 @@ TEST_P(PortalRefusalTest, SaysWhyInOneLineAndEndsAtOnce) {
     std::vector<std::string> standIn = {sway.shareWithUser(DESKDIG_STAND_IN_PORTAL), "screenshot",
                                         std::to_string(refusal.response)};
     if (!refusal.failure.empty()) standIn = {standIn[0], "fail", refusal.failure};
-    if (refusal.smallPicture) {
-      WritePpm(picture, Wallpaper(101, 75), 101);
-      standIn.push_back(picture);
+    if (refusal.given == Given::SmallPicture) WritePpm(picture, Wallpaper(101, 75), 101);
+    if (refusal.given == Given::NamedPipe) {
+      ASSERT_EQ(mkfifo(picture.c_str(), 0666), 0);
+      ASSERT_EQ(chmod(picture.c_str(), 0666), 0);  // whatever the umask: the session's user opens it
     }
+    if (refusal.given == Given::Device) standIn.push_back("/dev/null");
+    if (refusal.given == Given::SmallPicture || refusal.given == Given::NamedPipe) standIn.push_back(picture);
     portal->startStandIn(standIn);
   }
 
@@ -86,7 +102,8 @@ TEST_P(PortalRefusalTest, SaysWhyInOneLineAndEndsAtOnce) {
   const Ran ran = RunToEnd(sway, portal != nullptr ? portal->inSession(program) : program);
   ASSERT_TRUE(WIFEXITED(ran.status)) << "status " << ran.status << "; it said: " << ran.output;
   EXPECT_EQ(WEXITSTATUS(ran.status), 1);
-  EXPECT_LT(ran.took, 5s);
+  // Every cause here is there from the start: the line comes within 2 s of it.
+  EXPECT_LT(ran.took, 2s);
   EXPECT_TRUE(ran.output.starts_with("deskdig: ")) << ran.output;
   EXPECT_NE(ran.output.find(refusal.said), std::string::npos) << ran.output;
   EXPECT_EQ(ran.output.find('\n'), ran.output.size() - 1) << "not one line: " << ran.output;
@@ -95,7 +112,11 @@ TEST_P(PortalRefusalTest, SaysWhyInOneLineAndEndsAtOnce) {
   if (!refusal.failure.empty()) {
     EXPECT_NE(ran.output.find(kTerminalCommandsShown), std::string::npos) << "not shown as text: " << ran.output;
   }
-  EXPECT_FALSE(std::filesystem::exists(picture)) << "the portal's file is left";
+  if (refusal.capture == std::string("portal")) {
+    EXPECT_EQ(ran.output.find("screencopy"), std::string::npos) << "blames the screencopy it did not try: " << ran.output;
+  }
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(picture))) << "the portal's file is left";
+  EXPECT_TRUE(std::filesystem::is_character_file("/dev/null")) << "a device named as the picture was removed";
 }
 
 }  // namespace

@@ -23,8 +23,9 @@ int main(int argc, char* argv[]) {
   }
   try {
     WaylandScreen screen({.capture = *way,
-                          .portalCapture = [](int width, int height, Pixel* picture) {
-                            CaptureThroughPortal(width, height, picture);
+                          .portalCapture = [forced = *way == CaptureWay::Portal](int width, int height,
+                                                                                   Pixel* picture) {
+                            CaptureThroughPortal(width, height, picture, {.forced = forced});
                           }});
     testing::GameOnScreen session(screen);
     TForm1& form = session.start();

@@ -2,6 +2,8 @@
 // the portal's permission dialog:
 //   stand_in_portal screenshot CODE [PICTURE]  owns the portal's name and
 //       answers every Screenshot request with CODE, and PICTURE as the file
+//   stand_in_portal silent  owns the portal's name, takes every Screenshot
+//       request and never answers it, as a portal whose dialog nobody answers
 //   stand_in_portal fail MESSAGE  owns the portal's name and fails every
 //       Screenshot call with a D-Bus error that says MESSAGE
 //   stand_in_portal access CODE  answers the portal's AccessDialog with CODE
@@ -26,6 +28,11 @@ class Screenshot final : public QDBusVirtualObject {
  public:
   Screenshot(uint code, QString picture) : code_(code), picture_(std::move(picture)) {}
   explicit Screenshot(QString failure) : failure_(std::move(failure)) {}
+  static std::unique_ptr<Screenshot> Silent() {
+    auto silent = std::make_unique<Screenshot>(0, QString());
+    silent->silent_ = true;
+    return silent;
+  }
 
   QString introspect(const QString&) const override { return {}; }
 
@@ -45,6 +52,7 @@ class Screenshot final : public QDBusVirtualObject {
     const QString request =
         kPath + QStringLiteral("/request/") + sender + QLatin1Char('/') + options.value(QStringLiteral("handle_token")).toString();
     connection.send(message.createReply(QVariant::fromValue(QDBusObjectPath(request))));
+    if (silent_) return true;
 
     QVariantMap results;
     if (!picture_.isEmpty()) results.insert(QStringLiteral("uri"), QUrl::fromLocalFile(picture_).toString());
@@ -59,6 +67,7 @@ class Screenshot final : public QDBusVirtualObject {
   uint code_ = 2;
   QString picture_;
   QString failure_;  // when not empty, the call fails with it
+  bool silent_ = false;
 };
 
 class AccessDialog final : public QDBusVirtualObject {
@@ -84,14 +93,18 @@ class AccessDialog final : public QDBusVirtualObject {
 
 int main(int argc, char* argv[]) {
   QCoreApplication application(argc, argv);
-  const QString role = argc > 2 ? QString::fromLocal8Bit(argv[1]) : QString();
-  if (role != QStringLiteral("screenshot") && role != QStringLiteral("fail") && role != QStringLiteral("access")) {
-    std::fprintf(stderr, "usage: stand_in_portal screenshot CODE [PICTURE] | fail MESSAGE | access CODE\n");
+  const QString role = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+  const bool silent = role == QStringLiteral("silent");
+  if (!silent && (argc < 3 || (role != QStringLiteral("screenshot") && role != QStringLiteral("fail") &&
+                               role != QStringLiteral("access")))) {
+    std::fprintf(stderr, "usage: stand_in_portal screenshot CODE [PICTURE] | silent | fail MESSAGE | access CODE\n");
     return 2;
   }
-  const uint code = QString::fromLocal8Bit(argv[2]).toUInt();
+  const uint code = silent ? 0 : QString::fromLocal8Bit(argv[2]).toUInt();
   std::unique_ptr<QDBusVirtualObject> object;
-  if (role == QStringLiteral("screenshot")) {
+  if (silent) {
+    object = Screenshot::Silent();
+  } else if (role == QStringLiteral("screenshot")) {
     object = std::make_unique<Screenshot>(code, argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString());
   } else if (role == QStringLiteral("fail")) {
     object = std::make_unique<Screenshot>(QString::fromUtf8(argv[2]));

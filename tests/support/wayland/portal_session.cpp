@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "files.h"
+#include "session_bus.h"
 
 namespace deskdig::testing {
 
@@ -16,24 +17,6 @@ constexpr char kPortal[] = "/usr/libexec/xdg-desktop-portal";
 constexpr char kWlrPortal[] = "/usr/libexec/xdg-desktop-portal-wlr";
 constexpr char kPortalDescriptions[] = "/usr/share/xdg-desktop-portal/portals";
 constexpr char kDialogName[] = "org.freedesktop.impl.portal.desktop.deskdig_tests";
-
-// A session bus that lets the session's user in (and whoever runs the test:
-// it may be root), with no service files: nothing starts on demand.
-std::string BusConfig(const std::string& socket) {
-  return "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
-         " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
-         "<busconfig>\n"
-         "  <type>session</type>\n"
-         "  <listen>unix:path=" + socket + "</listen>\n"
-         "  <auth>EXTERNAL</auth>\n"
-         "  <policy context=\"default\">\n"
-         "    <allow user=\"*\"/>\n"
-         "    <allow send_destination=\"*\" eavesdrop=\"true\"/>\n"
-         "    <allow eavesdrop=\"true\"/>\n"
-         "    <allow own=\"*\"/>\n"
-         "  </policy>\n"
-         "</busconfig>\n";
-}
 
 }  // namespace
 
@@ -53,7 +36,7 @@ std::string PortalSession::Missing() {
 PortalSession::PortalSession(HeadlessSway& sway) : sway_(sway), logFile_(sway.directory() + "/portal.log") {
   const std::string socket = sway.directory() + "/bus";
   const std::string config = sway.directory() + "/bus.conf";
-  std::ofstream(config) << BusConfig(socket);
+  std::ofstream(config) << SessionBusConfig(socket);
   chmod(config.c_str(), 0644);
   address_ = "unix:path=" + socket;
   bus_ = sway.start({"dbus-daemon", "--nofork", "--nopidfile", "--config-file=" + config}, logFile_);
