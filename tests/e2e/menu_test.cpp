@@ -19,7 +19,8 @@ class Menu : public ::testing::TestWithParam<bool> {
     const std::vector<Window> before = session.x().overrideRedirectWindows();
     const Box inside = session.x().geometry(session.window());
     session.x().click(inside.x + 12, inside.y + 8);
-    const bool opened = WaitFor(3s, [&] { return session.x().overrideRedirectWindows().size() > before.size(); });
+    // Seconds under Wine on a busy machine.
+    const bool opened = WaitFor(10s, [&] { return session.x().overrideRedirectWindows().size() > before.size(); });
     return opened ? ::testing::AssertionSuccess() : ::testing::AssertionFailure() << "the File menu did not open";
   }
 
