@@ -11,13 +11,8 @@ namespace deskdig::testing {
 namespace {
 
 TEST(KwinEnding, EscapeEndsWithZeroAndLeavesTheScreenClean) {
-  if (const std::string missing = KwinGame::Missing(); !missing.empty()) GTEST_SKIP() << missing;
   std::optional<KwinGame> started;
-  try {
-    started.emplace();
-  } catch (const KwinCannotRun& cannot) {
-    GTEST_SKIP() << cannot.what();
-  }
+  if (const std::string whyNot = KwinGame::Start(started); !whyNot.empty()) GTEST_SKIP() << whyNot;
   KwinGame& game = *started;
   ASSERT_TRUE(game.waitForWindow());
   ASSERT_TRUE(game.waitForScene({.figures = {{kStartColumn, kRestRow}}}));
@@ -33,15 +28,7 @@ TEST(KwinEnding, EscapeEndsWithZeroAndLeavesTheScreenClean) {
   Picture shown;
   const bool clean = WaitFor(5s, [&] {
     shown = game.screen();
-    for (int y = 0; y < kScreenHeight; ++y) {
-      for (int x = 0; x < kScreenWidth; ++x) {
-        const Pixel pixel = shown[static_cast<std::size_t>(y) * kScreenWidth + x];
-        bool inHole = false;
-        const bool holeShows = InHoleShowing(holeX, x, y, pixel, inHole);
-        if (pixel != LaunchPixel(x, y) && !(inHole && holeShows)) return false;
-      }
-    }
-    return true;
+    return ShowsOnlyTheHole(shown, holeX);
   });
   EXPECT_TRUE(clean) << "the screen still shows more of the game than the hole: "
                      << Shows(shown, {.holes = {holeX}}).message();

@@ -30,6 +30,16 @@ std::vector<std::string> GameWindowRule() {
 
 std::string KwinGame::Missing() { return HeadlessKwin::Missing(); }
 
+std::string KwinGame::Start(std::optional<KwinGame>& game) {
+  if (std::string missing = Missing(); !missing.empty()) return missing;
+  try {
+    game.emplace();
+  } catch (const KwinCannotRun& cannot) {
+    return cannot.what();
+  }
+  return "";
+}
+
 KwinGame::KwinGame() : output_("/tmp/deskdig-kwin-e2e-out-XXXXXX") {
   kwin_ = std::make_unique<HeadlessKwin>(KwinOptions{.width = kScreenWidth,
                                                      .height = kScreenHeight,

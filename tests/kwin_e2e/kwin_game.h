@@ -28,6 +28,9 @@ class KwinGame {
  public:
   // "" when everything the session needs is installed, else what is missing.
   static std::string Missing();
+  // Starts a game into `game`; "" then, else why it cannot be played here
+  // (something missing, or KWin unable to run on this machine).
+  static std::string Start(std::optional<KwinGame>& game);
 
   KwinGame();
   ~KwinGame();

@@ -15,13 +15,8 @@ namespace deskdig::testing {
 namespace {
 
 TEST(KwinPlay, LandsWalksToTheWallDigsAndLosesALife) {
-  if (const std::string missing = KwinGame::Missing(); !missing.empty()) GTEST_SKIP() << missing;
   std::optional<KwinGame> started;
-  try {
-    started.emplace();
-  } catch (const KwinCannotRun& cannot) {
-    GTEST_SKIP() << cannot.what();
-  }
+  if (const std::string whyNot = KwinGame::Start(started); !whyNot.empty()) GTEST_SKIP() << whyNot;
   KwinGame& game = *started;
   ASSERT_TRUE(game.waitForWindow());
   EXPECT_EQ(game.firstTitle(), "SC=0 R=5");

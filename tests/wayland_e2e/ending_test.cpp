@@ -49,15 +49,7 @@ TEST_P(WaylandEnding, ExitsWithItsStatusAndTakesTheOverlayAway) {
   Picture shown;
   const bool clean = WaitFor(5s, [&] {
     shown = game.screen();
-    for (int y = 0; y < kScreenHeight; ++y) {
-      for (int x = 0; x < kScreenWidth; ++x) {
-        const Pixel pixel = shown[static_cast<std::size_t>(y) * kScreenWidth + x];
-        bool inHole = false;
-        const bool holeShows = InHoleShowing(holeX, x, y, pixel, inHole);
-        if (pixel != LaunchPixel(x, y) && !(inHole && holeShows)) return false;
-      }
-    }
-    return true;
+    return ShowsOnlyTheHole(shown, holeX);
   });
   EXPECT_TRUE(clean) << "the screen still shows more of the game than the hole: "
                      << Shows(shown, {.holes = {holeX}}).message();

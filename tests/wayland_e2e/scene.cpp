@@ -86,6 +86,18 @@ bool InHoleShowing(int holeX, int x, int y, Pixel pixel, bool& inside) {
   return pixel == kSky || (corner && pixel == kGround);
 }
 
+bool ShowsOnlyTheHole(const Picture& screen, int holeX) {
+  for (int y = 0; y < kScreenHeight; ++y) {
+    for (int x = 0; x < kScreenWidth; ++x) {
+      const Pixel pixel = screen[static_cast<std::size_t>(y) * kScreenWidth + x];
+      bool inHole = false;
+      const bool holeShows = InHoleShowing(holeX, x, y, pixel, inHole);
+      if (pixel != LaunchPixel(x, y) && !(inHole && holeShows)) return false;
+    }
+  }
+  return true;
+}
+
 ::testing::AssertionResult Shows(const Picture& screen, const Scene& scene) {
   if (screen.size() != static_cast<std::size_t>(kScreenWidth) * kScreenHeight) {
     return ::testing::AssertionFailure() << "the screen read is not " << kScreenWidth << "x" << kScreenHeight;

@@ -36,4 +36,8 @@ struct Scene {
 // erased there). False outside the box.
 bool InHoleShowing(int holeX, int x, int y, Pixel pixel, bool& inside);
 
+// Whether `screen` shows the launch picture everywhere but in the hole dug at
+// `holeX`, which may show: what is left once the game has ended.
+bool ShowsOnlyTheHole(const Picture& screen, int holeX);
+
 }  // namespace deskdig::testing
