@@ -45,7 +45,9 @@ TEST(WaylandPlay, FallsWalksToTheWallDigsAndStartsAgain) {
   ASSERT_TRUE(game.type({"-k", "F5"}));
   const auto afterSuicide = game.waitForLives(4);
   ASSERT_TRUE(afterSuicide) << "F5 did not take a life: " << game.title();
-  EXPECT_EQ(afterSuicide->score, before->score);
+  // Kept, and more if the new figure's fall from the top centre met the goal
+  // before the title was read.
+  EXPECT_GE(afterSuicide->score, before->score);
   EXPECT_TRUE(game.waitForFigureInAir(kStartColumn, kTopPanel.h, kRestRow - 2))
       << "no new figure fell from the top centre";
   EXPECT_TRUE(game.waitForScene({.figures = {{kWallStopColumn, kRestRow}, {kStartColumn, kRestRow}},
