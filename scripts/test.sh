@@ -26,3 +26,9 @@ ctest --preset asan -j"$jobs"
 # The Windows program, cross-built with mingw-w64, through the same end-to-end
 # cases under Wine.
 ./scripts/windows-test.sh
+
+# The Debian package, built the Debian way and checked by lintian; then installed
+# into this machine, played under Xvfb and purged again (the script says why
+# that is fine on CI's disposable machines).
+./scripts/package.sh deb
+./scripts/package-test.sh
