@@ -20,4 +20,4 @@ need_packages() {
     --no-install-recommends "${missing[@]}"
 }
 
-BUILD_PACKAGES=(cmake make g++ pkg-config libx11-dev libxext-dev libxrender-dev libxfixes-dev libxdamage-dev libxrandr-dev qt6-base-dev)
+BUILD_PACKAGES=(cmake make g++ pkg-config python3 libx11-dev libxext-dev libxrender-dev libxfixes-dev libxdamage-dev libxrandr-dev qt6-base-dev)

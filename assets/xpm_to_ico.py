@@ -6,9 +6,10 @@ Usage: xpm_to_ico.py ICON.xpm OUT.ico
 Every colour of the XPM must be one of the 16 standard Windows colours (or
 None, which becomes transparent), so the picture comes out unchanged.
 """
-import re
 import struct
 import sys
+
+from xpm_picture import read_xpm
 
 # The standard 16-colour palette, in its usual order.
 PALETTE = [
@@ -17,25 +18,11 @@ PALETTE = [
 ]
 
 
-def read_xpm(path):
-    with open(path, encoding="ascii") as f:
-        strings = re.findall(r'"((?:[^"\\]|\\.)*)"', re.sub(r"/\*.*?\*/", "", f.read(), flags=re.S))
-    width, height, ncolors, cpp = (int(v) for v in strings[0].split()[:4])
-    colours = {}
-    for line in strings[1:1 + ncolors]:
-        key, rest = line[:cpp], line[cpp:].split()
-        value = rest[rest.index("c") + 1]
-        if value.lower() == "none":
-            colours[key] = None
-        elif re.fullmatch(r"#[0-9A-Fa-f]{6}", value) and int(value[1:], 16) in PALETTE:
-            colours[key] = PALETTE.index(int(value[1:], 16))
-        else:
-            sys.exit(f"{path}: colour {value!r} is not one of the 16 standard colours")
-    rows = strings[1 + ncolors:1 + ncolors + height]
-    pixels = [[colours[row[x * cpp:(x + 1) * cpp]] for x in range(width)] for row in rows]
-    if len(pixels) != height or any(len(r) != width for r in pixels):
-        sys.exit(f"{path}: the picture is not {width}x{height}")
-    return width, height, pixels
+def palette_indices(path, pixels):
+    try:
+        return [[None if p is None else PALETTE.index(p) for p in row] for row in pixels]
+    except ValueError:
+        sys.exit(f"{path}: a colour is not one of the 16 standard colours")
 
 
 def ico_bytes(width, height, pixels):
@@ -60,7 +47,8 @@ def ico_bytes(width, height, pixels):
 def main():
     if len(sys.argv) != 3:
         sys.exit(__doc__)
-    data = ico_bytes(*read_xpm(sys.argv[1]))
+    width, height, pixels = read_xpm(sys.argv[1])
+    data = ico_bytes(width, height, palette_indices(sys.argv[1], pixels))
     with open(sys.argv[2], "wb") as f:
         f.write(data)
 
