@@ -16,7 +16,9 @@ namespace {
 // Lands, walks to the wall, digs: every pixel in its place.
 void PlaysTheScene(WaylandGame& game) {
   ASSERT_TRUE(game.waitForWindow());
-  ASSERT_TRUE(game.waitForScene({.figures = {{kStartColumn, kRestRow}}}))
+  // The fall takes three seconds; at scale 2 every frame is four times the
+  // pixels, and a busy machine has taken more than twice that.
+  ASSERT_TRUE(game.waitForScene({.figures = {{kStartColumn, kRestRow}}}, 20s))
       << "the figure did not come to stand on the floor below the top centre";
   {
     ChildProcess right = game.typeInBackground({"-P", "Right", "-s", "4000", "-p", "Right"});
