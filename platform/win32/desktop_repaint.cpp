@@ -35,6 +35,18 @@ HWND ShowCover(int x, int y, int width, int height) {
   return cover;
 }
 
+// Under Wine the game's drawing on the screen reaches the X server on one
+// connection and windows are shown and taken away on another, and the server
+// may serve the second first: a busy server can still hold the game's last
+// frame when the covers are gone, and that frame then stays. Reading a pixel
+// of the screen waits until the server has done everything drawn before it.
+void WaitUntilDrawingIsShown(int x, int y) {
+  HDC screen = GetDC(nullptr);
+  if (screen == nullptr) return;
+  GetPixel(screen, x, y);
+  ReleaseDC(nullptr, screen);
+}
+
 }  // namespace
 
 void RepaintDesktop() {
@@ -56,6 +68,7 @@ void RepaintDesktop() {
   const int width = GetSystemMetrics(SM_CXVIRTUALSCREEN);
   const int height = GetSystemMetrics(SM_CYVIRTUALSCREEN);
   const int upper = height / 2;
+  WaitUntilDrawingIsShown(left, top);
   paintedCovers = 0;
   HWND covers[] = {ShowCover(left, top, width, upper), ShowCover(left, top + upper, width, height - upper)};
   // Under Wine a window is shown when X maps it, later than ShowWindow returns,
