@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game_session.h"
+#include "status_line.h"
 
 namespace deskdig::testing {
 namespace {
@@ -18,7 +19,7 @@ class Play : public ::testing::TestWithParam<bool> {};
 TEST_P(Play, FallsStandsWalksJumpsAndDigs) {
   GameSession session(GetParam());
   ASSERT_TRUE(session.waitForWindow());
-  EXPECT_EQ(session.firstTitle(), "SC=0 R=5");
+  EXPECT_TRUE(IsStartOfGame(session.firstTitle())) << session.firstTitle();
 
   // From the top centre straight down onto the floor.
   const auto falling = session.waitForFigureInAir(kStartColumn, kClearOfWindowRow, kRestRow - 2);

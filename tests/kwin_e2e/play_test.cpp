@@ -19,7 +19,7 @@ TEST(KwinPlay, LandsWalksToTheWallDigsAndLosesALife) {
   if (const std::string whyNot = KwinGame::Start(started); !whyNot.empty()) GTEST_SKIP() << whyNot;
   KwinGame& game = *started;
   ASSERT_TRUE(game.waitForWindow());
-  EXPECT_EQ(game.firstTitle(), "SC=0 R=5");
+  EXPECT_TRUE(IsStartOfGame(game.firstTitle())) << game.firstTitle();
   ASSERT_TRUE(game.waitForScene({.figures = {{kStartColumn, kRestRow}}}))
       << "the figure did not come to stand on the floor below the top centre";
 

@@ -15,6 +15,11 @@ std::optional<GameStatus> ParseStatus(const std::string& title) {
   return GameStatus{std::stoi(match[1]), std::stoi(match[2])};
 }
 
+bool IsStartOfGame(const std::string& title) {
+  const std::optional<GameStatus> status = ParseStatus(title);
+  return status && status->score >= 0 && status->lives == 5;
+}
+
 std::optional<GameStatus> WaitForLives(const std::function<std::string()>& title, int lives,
                                        std::chrono::milliseconds deadline) {
   std::optional<GameStatus> status;

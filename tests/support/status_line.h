@@ -16,6 +16,11 @@ struct GameStatus {
 // "SC=<score> R=<lives>", nothing else.
 std::optional<GameStatus> ParseStatus(const std::string& title);
 
+// The status line of a game that has just started: "SC=0 R=5". A window first
+// seen late, on a busy machine, may already show points: the first fall, from
+// the top centre, can pass through the goal. The lives are still all five.
+bool IsStartOfGame(const std::string& title);
+
 // Waits until `title()` reads as a status line with `lives` lives left.
 std::optional<GameStatus> WaitForLives(const std::function<std::string()>& title, int lives,
                                        std::chrono::milliseconds deadline);

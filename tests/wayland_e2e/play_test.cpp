@@ -15,7 +15,7 @@ TEST(WaylandPlay, FallsWalksToTheWallDigsAndStartsAgain) {
   if (const std::string missing = WaylandGame::Missing(); !missing.empty()) GTEST_SKIP() << missing;
   WaylandGame game;
   ASSERT_TRUE(game.waitForWindow());
-  EXPECT_EQ(game.firstTitle(), "SC=0 R=5");
+  EXPECT_TRUE(IsStartOfGame(game.firstTitle())) << game.firstTitle();
 
   // Under the panel the life starts right below it, in the centre column.
   const auto falling = game.waitForFigureInAir(kStartColumn, kTopPanel.h, kRestRow - 2);
