@@ -2,6 +2,7 @@
 
 #include <X11/Xlib.h>
 
+#include <algorithm>
 #include <optional>
 #include <stdexcept>
 
@@ -16,7 +17,7 @@ CompositedScreen::CompositedScreen(Compositor compositor, int depth) {
   PaintTestWallpaper(*painter_);
   window_ = mapSelfRepaintingWindow();
   if (compositor != Compositor::NoCompositor) startCompositor(compositor);
-  const ::testing::AssertionResult painted = waitUntilShown(ComposedDesktopColourAt);
+  const ::testing::AssertionResult painted = waitUntilShownSteadily(ComposedDesktopColourAt, 300ms);
   if (!painted) throw std::runtime_error(std::string("the desktop does not show as painted: ") + painted.message());
 }
 
@@ -73,6 +74,28 @@ void CompositedScreen::stopCompositor() {
     return static_cast<bool>(result);
   });
   return result;
+}
+
+::testing::AssertionResult CompositedScreen::waitUntilShownSteadily(const std::function<Pixel(int, int)>& expected,
+                                                                    std::chrono::milliseconds steady,
+                                                                    std::chrono::milliseconds deadline) {
+  const auto end = std::chrono::steady_clock::now() + deadline;
+  for (;;) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+    ::testing::AssertionResult shownNow = waitUntilShown(expected, std::max(left, 0ms));
+    if (!shownNow) return shownNow;
+    // Still shown at every look until `steady` has passed?
+    bool stayed = true;
+    WaitFor(steady, [&] {
+      stayed = static_cast<bool>(waitUntilShown(expected, 0ms));
+      return !stayed;
+    });
+    if (stayed) return ::testing::AssertionSuccess();
+    if (std::chrono::steady_clock::now() >= end) {
+      return ::testing::AssertionFailure() << "the screen showed it only now and then within " << deadline.count()
+                                           << " ms";
+    }
+  }
 }
 
 void CompositedScreen::repaintEverything() {

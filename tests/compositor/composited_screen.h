@@ -70,6 +70,13 @@ class CompositedScreen {
   // says where not at the deadline.
   ::testing::AssertionResult waitUntilShown(const std::function<Pixel(int, int)>& expected,
                                             std::chrono::milliseconds deadline = 5s);
+  // The same, and then still so for `steady`: a compositor that has just
+  // started repaints the screen more than once, and xcompmgr paints the
+  // wallpaper before the windows on it, so a picture read during a repaint
+  // lacks windows.
+  ::testing::AssertionResult waitUntilShownSteadily(const std::function<Pixel(int, int)>& expected,
+                                                    std::chrono::milliseconds steady,
+                                                    std::chrono::milliseconds deadline = 5s);
   // Has the compositor paint the whole screen anew (without one, every window
   // and the root repaint): a black window is mapped over everything, seen, and
   // taken away again.
