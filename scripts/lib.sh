@@ -6,6 +6,12 @@ as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
 }
 
+# apt_root ARGS...: apt-get as root, without questions, waiting for another
+# apt that holds the lock.
+apt_root() {
+  as_root env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 -y -qq "$@"
+}
+
 # need_packages PKG...: installs the ones not installed yet; skips apt entirely
 # when everything is there.
 need_packages() {
@@ -15,9 +21,14 @@ need_packages() {
   done
   [ ${#missing[@]} -eq 0 ] && return 0
   echo "Installing: ${missing[*]}"
-  as_root env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 update -qq
-  as_root env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 install -y -qq \
-    --no-install-recommends "${missing[@]}"
+  apt_root update
+  apt_root install --no-install-recommends "${missing[@]}"
+}
+
+# project_version: the version in the root CMakeLists.txt's project(), the
+# project's one version (run from the repository's top).
+project_version() {
+  sed -nE 's/^project\(deskdig VERSION ([0-9.]+).*/\1/p' CMakeLists.txt
 }
 
 BUILD_PACKAGES=(cmake make g++ pkg-config python3 libx11-dev libxext-dev libxrender-dev libxfixes-dev libxdamage-dev libxrandr-dev qt6-base-dev)

@@ -14,13 +14,9 @@ deb=${1:-$(ls dist/deskdig_*_"$(dpkg --print-architecture)".deb 2>/dev/null | he
 [ -n "$deb" ] && [ -f "$deb" ] || { echo "package-test.sh: no package; run scripts/package.sh deb first" >&2; exit 1; }
 need_packages autopkgtest
 
-apt_root() {
-  as_root env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 -y -qq "$@"
-}
-
 echo "Installing $deb"
 apt_root install "./$deb" >/dev/null
-version=$(sed -nE 's/^project\(deskdig VERSION ([0-9.]+).*/\1/p' CMakeLists.txt)
+version=$(project_version)
 said=$(/usr/games/deskdig --version)
 [ "$said" = "deskdig $version" ] || { echo "package-test.sh: /usr/games/deskdig --version says '$said', not 'deskdig $version'" >&2; exit 1; }
 files=$(dpkg-query -L deskdig)

@@ -18,7 +18,7 @@ esac
 mkdir -p dist
 
 # The version lives in CMake's project(); the package's changelog must carry it.
-version=$(sed -nE 's/^project\(deskdig VERSION ([0-9.]+).*/\1/p' CMakeLists.txt)
+version=$(project_version)
 [ -n "$version" ] || { echo "package.sh: no version in CMakeLists.txt's project()" >&2; exit 1; }
 
 build_deb() {
@@ -38,7 +38,7 @@ build_deb() {
     tar --null --files-from=- --ignore-failed-read -cf - | tar -xf - -C "$stage/deskdig-$version"
   (
     cd "$stage/deskdig-$version"
-    as_root env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 build-dep -y -qq ./ >/dev/null
+    apt_root build-dep ./ >/dev/null
     # dpkg-buildpackage builds on one core unless told otherwise.
     DEB_BUILD_OPTIONS=${DEB_BUILD_OPTIONS:-parallel=$(nproc)} dpkg-buildpackage -us -uc -b
   )
@@ -51,7 +51,7 @@ build_deb() {
 }
 
 build_zip() {
-  need_packages "${BUILD_PACKAGES[@]}" python3 g++-mingw-w64-x86-64 zip
+  need_packages "${BUILD_PACKAGES[@]}" g++-mingw-w64-x86-64 zip
   cmake --preset windows
   cmake --build --preset windows -j"$(nproc)"
   scripts/windows-zip.sh build/windows dist

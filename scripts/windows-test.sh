@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/lib.sh
 
-need_packages "${BUILD_PACKAGES[@]}" python3 g++-mingw-w64-x86-64 wine64 wine zip unzip \
+need_packages "${BUILD_PACKAGES[@]}" g++-mingw-w64-x86-64 wine64 wine zip unzip \
   libgtest-dev libxtst-dev xvfb openbox x11-utils x11-xserver-utils xdotool
 
 jobs=$(nproc)
