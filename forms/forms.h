@@ -85,6 +85,14 @@ class TTimer : public TComponent {
   bool Enabled = true;
   TNotifyEvent OnTimer;
   const std::chrono::steady_clock::time_point ArmedAt = std::chrono::steady_clock::now();
+
+  // Beyond the original timer, for a shell that lets the program sleep while
+  // nothing changes (forms/tick_sleep.h). Asked after each tick: how many of the
+  // ticks after it are sure to change nothing but what OnSkip advances (0: the
+  // next one may change something). A shell that sleeps through ticks hands
+  // their number to OnSkip before anything else runs. Left empty, every tick runs.
+  std::function<int()> QuietTicksAhead;
+  std::function<void(int)> OnSkip;
 };
 
 // The bitmap behind an image control, with its device context.

@@ -3,6 +3,7 @@
 #include "forms/forms.h"
 
 void HandlerGuard::Run(const std::function<void()>& handler) noexcept {
+  if (before_) Guarded(before_);
   Guarded(handler);
   if (after_) Guarded(after_);
 }

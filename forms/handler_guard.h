@@ -1,7 +1,9 @@
 // Runs one event handler (a tick, a menu command, a key, a close) so that
 // nothing it throws crosses the shell's event loop: the error is shown and the
 // loop goes on. After every handler, failed or not, `afterEachHandler` runs:
-// the screen back end's flush, so what the handler drew goes out.
+// the screen back end's flush, so what the handler drew goes out. A shell that
+// sleeps through quiet ticks wakes first (`beforeEachHandler`), so that the
+// ticks it slept through are counted before the handler changes anything.
 #pragma once
 
 #include <exception>
@@ -9,8 +11,9 @@
 
 class HandlerGuard {
  public:
-  HandlerGuard(std::function<void(const std::exception&)> showError, std::function<void()> afterEachHandler)
-      : showError_(std::move(showError)), after_(std::move(afterEachHandler)) {}
+  HandlerGuard(std::function<void(const std::exception&)> showError, std::function<void()> afterEachHandler,
+               std::function<void()> beforeEachHandler = {})
+      : showError_(std::move(showError)), after_(std::move(afterEachHandler)), before_(std::move(beforeEachHandler)) {}
 
   void Run(const std::function<void()>& handler) noexcept;
 
@@ -19,4 +22,5 @@ class HandlerGuard {
 
   std::function<void(const std::exception&)> showError_;
   std::function<void()> after_;
+  std::function<void()> before_;
 };

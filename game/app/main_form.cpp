@@ -25,7 +25,15 @@ void TForm1::BuildFromResource() {
 
   Timer1 = Own<TTimer>();
   Timer1->Interval = 32;
-  Timer1->OnTimer = [this](TObject* sender) { Timer1Timer(sender); };
+  Timer1->OnTimer = [this](TObject* sender) {
+    quietTicks_.BeforeTick();
+    Timer1Timer(sender);
+    quietTicks_.AfterTick();
+  };
+  // Beyond the original form: a shell may sleep through the ticks that change
+  // nothing (game/play/quiet_ticks.h).
+  Timer1->QuietTicksAhead = [this] { return quietTicks_.Ahead(); };
+  Timer1->OnSkip = [](int ticks) { QuietTicks::Skip(ticks); };
 
   MainMenu1 = Own<TMainMenu>();
   File1 = Own<TMenuItem>("File");

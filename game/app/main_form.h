@@ -3,6 +3,7 @@
 #pragma once
 
 #include "forms/forms.h"
+#include "game/play/quiet_ticks.h"
 
 class TForm1 : public TForm {
  public:
@@ -30,6 +31,8 @@ class TForm1 : public TForm {
 
  private:
   void BuildFromResource();
+
+  QuietTicks quietTicks_;
 };
 
 extern TForm1* Form1;

@@ -19,6 +19,9 @@ class HeadlessScreen : public ScreenBackend {
   int width() const { return size_.width; }
   // Another program paints the desktop; `seen`: the back end notices.
   void paint(const PixelRect& area, Pixel value, bool seen = true);
+  // Whether another program painted where the back end noticed since the last
+  // drawnByOthers(): what a sleeping shell wakes for.
+  bool hasNews() const { return !drawnByOthers_.empty(); }
   // What the user sees: the overlay where it is opaque, else the desktop.
   Pixel at(int x, int y) const;
   std::vector<Pixel> pixels() const;

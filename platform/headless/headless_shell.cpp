@@ -24,7 +24,8 @@ const char* NameOf(TWindowState state) {
 
 HeadlessShell::HeadlessShell(Loop loop)
     : loop_(std::move(loop)),
-      guard_([this](const std::exception& error) { ShowException(error.what()); }, [] { FlushScreen(); }) {}
+      guard_([this](const std::exception& error) { ShowException(error.what()); }, [] { FlushScreen(); },
+             [this] { WakeAll(); }) {}
 
 HeadlessShell::~HeadlessShell() { DropMainForm(); }
 
@@ -37,6 +38,20 @@ void HeadlessShell::AdoptMainForm(TForm& form) {
       form, [this](const std::string& caption) { log_.push_back("Caption " + caption); },
       [this](TWindowState state) { log_.push_back(std::string("WindowState ") + NameOf(state)); });
   if (form.Menu != nullptr) FollowMenu(form.Menu->Items);
+  sleepers_.clear();
+  for (TTimer* timer : form.Timers()) sleepers_.push_back({timer, TickSleep(*timer)});
+}
+
+void HeadlessShell::SleepThroughQuietTicks(std::function<bool()> screenHasNews) {
+  sleeping_ = true;
+  screenHasNews_ = std::move(screenHasNews);
+}
+
+void HeadlessShell::WakeAll() {
+  for (Sleeper& sleeper : sleepers_) {
+    sleeper.sleep.Wake(sleeper.slept);
+    sleeper.slept = 0;
+  }
 }
 
 void HeadlessShell::FollowMenu(const std::vector<TMenuItem*>& items) {
@@ -63,6 +78,7 @@ void HeadlessShell::DropMainForm() {
   if (form_ == nullptr) return;
   log_.push_back("DropMainForm");
   window_.reset();  // it refers to the form, which goes next
+  sleepers_.clear();
   form_ = nullptr;
 }
 
@@ -76,10 +92,22 @@ void HeadlessShell::Dispatch(const std::function<void()>& handler) {
 
 void HeadlessShell::Tick() {
   if (form_ == nullptr) return;
-  for (TTimer* timer : form_->Timers()) {
+  for (Sleeper& sleeper : sleepers_) {
+    TTimer* timer = sleeper.timer;
+    if (sleeper.sleep.asleep()) {
+      const bool news = screenHasNews_ && screenHasNews_();
+      if (!news && sleeper.slept < sleeper.sleep.quietTicks()) {
+        ++sleeper.slept;
+        ++ticksSlept_;
+        continue;
+      }
+      sleeper.sleep.Wake(sleeper.slept);
+      sleeper.slept = 0;
+    }
     Dispatch([timer] {
       if (timer->Enabled && timer->OnTimer) timer->OnTimer(timer);
     });
+    if (sleeping_ && timer->Enabled && form_ != nullptr && !terminated_) sleeper.sleep.AfterTick(screenHasNews_);
   }
 }
 

@@ -15,6 +15,7 @@
 //       dispatched after Terminate
 //   [x] errors kept in order, handlers' and a failed start's (errors())
 //   [x] the desktop repaint at the end: logged
+//   [x] sleeping through quiet ticks, when asked (SleepThroughQuietTicks)
 // Does not provide: time (a timer ticks only when asked), a screen of its own
 // (the one installed with InstallScreenBackend), the wait for a maximized
 // window to show.
@@ -28,6 +29,7 @@
 #include "forms/form_binding.h"
 #include "forms/forms.h"
 #include "forms/handler_guard.h"
+#include "forms/tick_sleep.h"
 #include "forms/window_shell.h"
 
 namespace deskdig {
@@ -51,12 +53,19 @@ class HeadlessShell final : public WindowShell {
   void RepaintDesktop() override;
 
   // The events a loop dispatches, each as one handler.
-  void Tick();  // every enabled timer of the form, once
+  void Tick();  // every enabled timer of the form, once: a tick of the grid comes due
   void PressKey(WORD key, TShiftState shift = 0);
   void ReleaseKey(WORD key);
   void LoseFocus();
   void ChooseMenuItem(TMenuItem& item);
   void RequestClose();  // the title bar's close button
+
+  // From now on, as the real shells do (forms/tick_sleep.h): after a tick, the
+  // timer's quiet ticks are slept through, each Tick() that comes due meanwhile
+  // only counted, unless `screenHasNews` (asked after each tick and at each
+  // tick due while asleep) says another program drew. Any handler wakes first.
+  void SleepThroughQuietTicks(std::function<bool()> screenHasNews);
+  long ticksSlept() const { return ticksSlept_; }  // Tick()s counted, not run
 
   TForm* form() const { return form_; }
   // In order: the calls of the application object ("Initialize",
@@ -69,11 +78,22 @@ class HeadlessShell final : public WindowShell {
  private:
   void Dispatch(const std::function<void()>& handler);
   void FollowMenu(const std::vector<TMenuItem*>& items);
+  void WakeAll();
+
+  struct Sleeper {
+    TTimer* timer;
+    TickSleep sleep;
+    int slept = 0;  // of the sleep under way
+  };
 
   Loop loop_;
   HandlerGuard guard_;
   TForm* form_ = nullptr;
   std::unique_ptr<FormWindowBinding> window_;
+  bool sleeping_ = false;
+  std::function<bool()> screenHasNews_;
+  std::vector<Sleeper> sleepers_;
+  long ticksSlept_ = 0;
   bool terminated_ = false;
   std::vector<std::string> log_;
   std::vector<std::string> errors_;
