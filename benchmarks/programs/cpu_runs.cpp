@@ -13,6 +13,7 @@
 
 #include "bench_desktop.h"
 #include "compositors.h"
+#include "floor_blink.h"
 #include "game_keys.h"
 #include "process_stats.h"
 #include "stage.h"
@@ -30,6 +31,18 @@ namespace {
 // Where the walking figure stays, within 100 px either way of the centre
 // (GameKeys::walk), with room to spare: on the shelf, not fallen off it.
 testing::Box WalkingBand(int screenWidth) { return {screenWidth / 2 - 250, kShelfTop - 12, 500, 12}; }
+
+bool IsBlinkFloor(CpuRole role) { return role == CpuRole::StandingFloor || role == CpuRole::StandingOverlayFloor; }
+
+// Whether a blink floor shows its square. It is gone for one tick in 16, so a
+// second look two ticks later settles it.
+bool ShowsBlinkSquare(ScreenWatch& watch) {
+  const testing::Box square{kBlinkX, kBlinkY, kBlinkSize, kBlinkSize};
+  constexpr int kSquarePixels = kBlinkSize * kBlinkSize - 4;
+  if (watch.whitePixels(square) == kSquarePixels) return true;
+  std::this_thread::sleep_for(std::chrono::milliseconds(64));
+  return watch.whitePixels(square) == kSquarePixels;
+}
 
 // A wait status, as a shell would say it; a signal is likely someone else's kill.
 std::string DescribeEnd(int status) {
@@ -78,7 +91,7 @@ void Start(const CpuRun& run, Measured& m) {
     m.program = m.stage->start(run.argv, run.environment);
   }
   if (!m.program) return;
-  if (run.underPicom && !m.stage->watch.showsWindowOfClass("deskdig-overlay")) {
+  if (run.isGame && run.underPicom && !m.stage->watch.showsWindowOfClass("deskdig-overlay")) {
     m.figures.problem = "under picom the game did not draw in its overlay";
   }
   if (run.walking) {
@@ -139,6 +152,8 @@ void Finish(const CpuRun& run, Measured& m) {
     }
   } else if (run.isGame && m.stage->watch.whitePixels(StandingFigureArea(kCpuWidth)) < kFigurePixels) {
     m.figures.problem = "the figure was no longer standing on the shelf";
+  } else if (IsBlinkFloor(run.role) && !ShowsBlinkSquare(m.stage->watch)) {
+    m.figures.problem = "the floor's blinking square was not on the screen";
   }
   if (m.keys) m.keys->releaseAll();
   m.program->stop();
