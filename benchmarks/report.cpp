@@ -142,8 +142,8 @@ void PrintCpuTarget(const char* what, const CpuTarget& target, const std::vector
   } else {
     std::printf("no floor to hold it against");
   }
-  std::printf("; total %.3f%%", run->totalPercent);
-  if (beside != nullptr) std::printf(" beside \"%s\" %.3f%%", beside->name.c_str(), beside->totalPercent);
+  if (target.holds != CpuTarget::Holds::TotalPercent) std::printf("; total %.3f%%", run->totalPercent);
+  if (beside != nullptr) std::printf("; beside \"%s\" %.3f%%", beside->name.c_str(), beside->totalPercent);
   if (target.role != CpuRole::Walking) {
     std::printf("; %.1f wakeups/s", run->wakeupsPerSecond);
     if (beside != nullptr) std::printf(" (%.1f)", beside->wakeupsPerSecond);
@@ -172,7 +172,8 @@ void PrintCpu(const Report& r) {
     if (c.composited) picomIdle = std::max(picomIdle, c.compositorIdlePercent);
   }
   std::printf("  (idle, at most: X server %.3f%%, picom %.3f%%; the walking game and floor keep within 100 px of\n"
-              "  the centre, turning every 3.2 s, with the server's key auto-repeat off)\n",
+              "  the centre, turning every 3.2 s, with the server's key auto-repeat off; wakeup/s: the main\n"
+              "  thread's sleeps a second, its voluntary context switches, preemptions not counted)\n",
               serverIdle, picomIdle);
   if (sway != nullptr && sway->problem.empty()) {
     std::printf("  (under sway: the X server column is sway's and its wallpaper client swaybg's together, above\n"

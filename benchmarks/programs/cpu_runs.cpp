@@ -60,7 +60,7 @@ struct Measured {
   double serverIdleNs = 0, compositorIdleNs = 0;  // a second
   std::vector<double> own, ofServer, ofCompositor, total;
   std::set<int> columnsSeen;  // where the walking figure was at the ends of windows
-  std::int64_t runs = 0;
+  std::int64_t wakeups = 0;
 
   pid_t compositorPid() const {
     return stage && stage->compositor != nullptr ? stage->compositor->pid() : 0;
@@ -114,11 +114,11 @@ void MeasureWindow(Measured& m, Seconds window) {
   const auto start = Clock::now();
   const std::int64_t ownBefore = CpuNanoseconds(pid), serverBefore = m.serverNanoseconds();
   const std::int64_t compositorBefore = compositor != 0 ? CpuNanoseconds(compositor) : 0;
-  const std::int64_t runsBefore = MainThreadRuns(pid);
+  const std::int64_t wakeupsBefore = MainThreadWakeups(pid);
   m.pass(window);
   const std::int64_t ownNs = CpuNanoseconds(pid) - ownBefore, serverNs = m.serverNanoseconds() - serverBefore;
   const std::int64_t compositorNs = compositor != 0 ? CpuNanoseconds(compositor) - compositorBefore : 0;
-  m.runs += MainThreadRuns(pid) - runsBefore;
+  m.wakeups += MainThreadWakeups(pid) - wakeupsBefore;
   const double elapsed = Seconds(Clock::now() - start).count();
   auto percent = [elapsed](double ns) { return 100.0 * ns / (elapsed * 1e9); };
   m.own.push_back(percent(static_cast<double>(ownNs)));
@@ -163,7 +163,7 @@ void Finish(const CpuRun& run, Measured& m) {
   m.figures.totalPercent = Median(m.total);
   m.figures.minTotalPercent = Min(m.total);
   m.figures.maxTotalPercent = Max(m.total);
-  m.figures.wakeupsPerSecond = static_cast<double>(m.runs) / m.figures.seconds;
+  m.figures.wakeupsPerSecond = static_cast<double>(m.wakeups) / m.figures.seconds;
 }
 
 }  // namespace
