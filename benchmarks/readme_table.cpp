@@ -141,8 +141,8 @@ void CpuRows(const Report& r) {
     const CpuFigures* floor = FindCpu(r.cpu, CpuRole::StandingFloor);
     const CpuFigures* toy = FindCpu(r.cpu, CpuRole::Toy);
     const std::string beside =
-        (floor == nullptr ? std::string("bare X client blinking the goal: not measured")
-                          : "bare X client blinking the goal: " + CpuAwake(*floor)) +
+        (floor == nullptr ? std::string("bare X client blinking the goal on the root: not measured")
+                          : "bare X client blinking the goal on the root: " + CpuAwake(*floor)) +
         (toy == nullptr ? std::string("; xpenguins: not measured")
                         : Format("; xpenguins -n 8 at %.1f frames/s: ", toy->wakeupsPerSecond) + Cpu(*toy));
     Row("CPU standing, 1920x1080, `DESKDIG_DRAW=root` (own + X server above idle)", CpuAwake(*c), beside,
