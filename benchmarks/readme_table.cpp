@@ -107,6 +107,16 @@ std::string Cpu(const CpuFigures& c) {
   return Format("%.3f%% (%s) [%.2f–%.2f]", c.totalPercent, parts.c_str(), c.minTotalPercent, c.maxTotalPercent);
 }
 
+// A standing run's figure with its wakeups, which say whether it sleeps between the goal's blinks.
+std::string CpuAwake(const CpuFigures& c) { return Cpu(c) + Format(", %.1f wakeups/s", c.wakeupsPerSecond); }
+
+// The target's cell: "≤ 1.1x the floor: met (1.04x)".
+std::string TargetCell(const CpuTarget& target, const CpuFigures& run, const CpuFigures* beside) {
+  const auto held = HeldFigure(target, run, beside);
+  if (!held) return CpuRule(target, "≤") + ": floor not measured";
+  return CpuRule(target, "≤") + ": " + Met(CpuMet(target, *held)) + " (" + HeldText(target, *held) + ")";
+}
+
 // Beside the root mode's row, whether or not it could be measured: a missing
 // sway is said, not left out.
 void SwayRow(const Report& r) {
@@ -114,41 +124,44 @@ void SwayRow(const Report& r) {
                                 [](const CpuFigures& c) { return c.role == CpuRole::StandingSway; });
   if (run == r.cpu.end()) return;
   const std::string figure = "CPU standing under sway, 1920x1080, Wayland overlay (own + sway above idle)";
-  const std::string target = "– (next to X11 root mode)";
   if (!run->problem.empty()) {
-    Row(figure, "not measured: " + OneLine(run->problem), "–", target);
+    Row(figure, "not measured: " + OneLine(run->problem), "–", CpuRule(kStandingSwayTarget, "≤"));
     return;
   }
   const CpuFigures* root = FindCpu(r.cpu, CpuRole::Standing);
   const std::string beside =
       root == nullptr ? std::string("X11 root mode: not measured")
-                      : "X11 root mode, same run: " + Cpu(*root) +
+                      : "X11 root mode, same run: " + CpuAwake(*root) +
                             Format(" (%.2fx)", root->totalPercent > 0 ? run->totalPercent / root->totalPercent : 0.0);
-  Row(figure, Cpu(*run), beside, target);
+  Row(figure, CpuAwake(*run), beside, TargetCell(kStandingSwayTarget, *run, root));
 }
 
 void CpuRows(const Report& r) {
-  const CpuFigures* toy = FindCpu(r.cpu, CpuRole::Toy);
-  const std::string peer = toy == nullptr
-                               ? std::string("xpenguins: not measured")
-                               : Format("xpenguins -n 8 at %.1f frames/s: ", toy->wakeupsPerSecond) + Cpu(*toy);
-  const std::string standingTarget = Format("≤ %.2f%% and ≤ half of xpenguins: ", kCpuPercent);
   if (const CpuFigures* c = FindCpu(r.cpu, CpuRole::Standing)) {
-    Row("CPU standing at 31 frames/s, 1920x1080, `DESKDIG_DRAW=root` (own + X server above idle)", Cpu(*c), peer,
-        standingTarget + Met(StandingMet(*c, toy)));
+    const CpuFigures* floor = FindCpu(r.cpu, CpuRole::StandingFloor);
+    const CpuFigures* toy = FindCpu(r.cpu, CpuRole::Toy);
+    const std::string beside =
+        (floor == nullptr ? std::string("bare X client blinking the goal on the root: not measured")
+                          : "bare X client blinking the goal on the root: " + CpuAwake(*floor)) +
+        (toy == nullptr ? std::string("; xpenguins: not measured")
+                        : Format("; xpenguins -n 8 at %.1f frames/s: ", toy->wakeupsPerSecond) + Cpu(*toy));
+    Row("CPU standing, 1920x1080, `DESKDIG_DRAW=root` (own + X server above idle)", CpuAwake(*c), beside,
+        TargetCell(kStandingRootTarget, *c, floor));
   }
   SwayRow(r);
   if (const CpuFigures* c = FindCpu(r.cpu, CpuRole::StandingOverlay)) {
-    Row("CPU standing, overlay under picom (own + X server + picom above idle)", Cpu(*c), peer + " (no compositor)",
-        standingTarget + Met(StandingMet(*c, toy)));
+    const CpuFigures* floor = FindCpu(r.cpu, CpuRole::StandingOverlayFloor);
+    Row("CPU standing, overlay under picom (own + X server + picom above idle)", CpuAwake(*c),
+        floor == nullptr ? std::string("bare X client blinking the goal in an overlay window: not measured")
+                         : "bare X client blinking the goal in an overlay window: " + CpuAwake(*floor),
+        TargetCell(kStandingOverlayTarget, *c, floor));
   }
   const CpuFigures* walking = FindCpu(r.cpu, CpuRole::Walking);
   const CpuFigures* walkingFloor = FindCpu(r.cpu, CpuRole::WalkingFloor);
   if (walking != nullptr && walkingFloor != nullptr) {
-    const double ratio = walking->totalPercent / walkingFloor->totalPercent;
     Row("CPU walking back and forth, `DESKDIG_DRAW=root` (own + X server above idle)", Cpu(*walking),
         "bare X client sending the same frames: " + Cpu(*walkingFloor),
-        Format("≤ %.1fx: %s (%.2fx)", kWalkingRatio, Met(ratio <= kWalkingRatio), ratio));
+        TargetCell(kWalkingTarget, *walking, walkingFloor));
   }
   const CpuFigures* glib = FindCpu(r.cpu, CpuRole::Standing);
   const CpuFigures* noGlib = FindCpu(r.cpu, CpuRole::NoGlib);

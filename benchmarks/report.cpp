@@ -128,14 +128,25 @@ void PrintCpuRow(const CpuFigures& c) {
               c.serverPercent, picom, c.totalPercent, c.minTotalPercent, c.maxTotalPercent, c.wakeupsPerSecond);
 }
 
-void PrintStandingTarget(const char* what, const CpuFigures* game, const CpuFigures* toy) {
-  if (game == nullptr) return;
-  std::printf("  %s: %.3f%% <= %.2f%%: %s", what, game->totalPercent, kCpuPercent,
-              Verdict(game->totalPercent <= kCpuPercent));
-  if (toy != nullptr) {
-    std::printf("; <= half of xpenguins (%.3f%%): %s (ratio %.2f)", kCpuShareOfToy * toy->totalPercent,
-                Verdict(game->totalPercent <= kCpuShareOfToy * toy->totalPercent),
-                game->totalPercent / toy->totalPercent);
+// One target's line: the figure it holds, the rule and the verdict, then the
+// totals of the run and of what it stands beside, and for a standing run its
+// wakeups, which say whether it sleeps between the goal's blinks.
+void PrintCpuTarget(const char* what, const CpuTarget& target, const std::vector<CpuFigures>& cpu) {
+  const CpuFigures* run = FindCpu(cpu, target.role);
+  if (run == nullptr) return;
+  const CpuFigures* beside = FindCpu(cpu, target.beside);
+  std::printf("  %s: ", what);
+  if (const auto held = HeldFigure(target, *run, beside)) {
+    std::printf("%s %s: %s", HeldText(target, *held).c_str(), CpuRule(target, "<=").c_str(),
+                Verdict(CpuMet(target, *held)));
+  } else {
+    std::printf("no floor to hold it against");
+  }
+  if (target.holds != CpuTarget::Holds::TotalPercent) std::printf("; total %.3f%%", run->totalPercent);
+  if (beside != nullptr) std::printf("; beside \"%s\" %.3f%%", beside->name.c_str(), beside->totalPercent);
+  if (target.role != CpuRole::Walking) {
+    std::printf("; %.1f wakeups/s", run->wakeupsPerSecond);
+    if (beside != nullptr) std::printf(" (%.1f)", beside->wakeupsPerSecond);
   }
   std::printf("\n");
 }
@@ -161,7 +172,8 @@ void PrintCpu(const Report& r) {
     if (c.composited) picomIdle = std::max(picomIdle, c.compositorIdlePercent);
   }
   std::printf("  (idle, at most: X server %.3f%%, picom %.3f%%; the walking game and floor keep within 100 px of\n"
-              "  the centre, turning every 3.2 s, with the server's key auto-repeat off)\n",
+              "  the centre, turning every 3.2 s, with the server's key auto-repeat off; wakeup/s: the main\n"
+              "  thread's sleeps a second, its voluntary context switches, preemptions not counted)\n",
               serverIdle, picomIdle);
   if (sway != nullptr && sway->problem.empty()) {
     std::printf("  (under sway: the X server column is sway's and its wallpaper client swaybg's together, above\n"
@@ -171,29 +183,16 @@ void PrintCpu(const Report& r) {
                 sway->serverIdlePercent);
   }
 
-  const CpuFigures* toy = FindCpu(r.cpu, CpuRole::Toy);
   std::printf("  targets:\n");
-  PrintStandingTarget("standing, root (game + X server)", FindCpu(r.cpu, CpuRole::Standing), toy);
-  PrintStandingTarget("standing, overlay under picom (game + X server + picom)",
-                      FindCpu(r.cpu, CpuRole::StandingOverlay), toy);
-  const CpuFigures* underSway = FindCpu(r.cpu, CpuRole::StandingSway);
+  PrintCpuTarget("standing, root (game + X server)", kStandingRootTarget, r.cpu);
+  PrintCpuTarget("standing, overlay under picom (game + X server + picom)", kStandingOverlayTarget, r.cpu);
+  PrintCpuTarget("standing under sway (the game's own share)", kStandingSwayTarget, r.cpu);
+  PrintCpuTarget("walking, root (game + X server)", kWalkingTarget, r.cpu);
+  const CpuFigures* toy = FindCpu(r.cpu, CpuRole::Toy);
   const CpuFigures* root = FindCpu(r.cpu, CpuRole::Standing);
-  if (underSway != nullptr) {
-    // Beside the root mode rather than held to a target of its own: a different server does the work.
-    std::printf("  standing under sway (game + sway above idle): %.3f%%", underSway->totalPercent);
-    if (root != nullptr && root->totalPercent > 0) {
-      std::printf(", next to the root mode's %.3f%% (%.2fx)", root->totalPercent,
-                  underSway->totalPercent / root->totalPercent);
-    }
-    std::printf("; the standing target would say %s\n", Verdict(underSway->totalPercent <= kCpuPercent));
-  }
-  const CpuFigures* walking = FindCpu(r.cpu, CpuRole::Walking);
-  const CpuFigures* walkingFloor = FindCpu(r.cpu, CpuRole::WalkingFloor);
-  if (walking != nullptr && walkingFloor != nullptr && walkingFloor->totalPercent > 0) {
-    const double ratio = walking->totalPercent / walkingFloor->totalPercent;
-    std::printf("  walking, root: %.3f%% against the bare client's %.3f%%: %.2fx <= %.1fx: %s\n",
-                walking->totalPercent, walkingFloor->totalPercent, ratio, kWalkingRatio,
-                Verdict(ratio <= kWalkingRatio));
+  if (toy != nullptr && root != nullptr && toy->totalPercent > 0) {
+    std::printf("  peer: xpenguins -n 8 on the root %.3f%% at %.1f wakeups/s; the game standing on the root %.2fx that\n",
+                toy->totalPercent, toy->wakeupsPerSecond, root->totalPercent / toy->totalPercent);
   }
 }
 

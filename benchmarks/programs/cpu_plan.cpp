@@ -23,6 +23,12 @@ std::vector<CpuRun> ChosenCpuRuns(const Programs& p, const std::set<std::string>
       {{"cpu-overlay"},
        {.name = "deskdig standing, overlay under picom", .role = CpuRole::StandingOverlay, .argv = {p.deskdig},
         .isGame = true, .underPicom = true}},
+      {{"cpu-standing"},
+       {.name = "floor: goal's blink on the root, 2 ticks/16", .role = CpuRole::StandingFloor,
+        .argv = {p.frameFloor, "--blink"}}},
+      {{"cpu-overlay"},
+       {.name = "floor: goal's blink in an overlay, picom", .role = CpuRole::StandingOverlayFloor,
+        .argv = {p.frameFloor, "--blink-overlay"}, .underPicom = true}},
       {{"cpu-walk"},
        {.name = "deskdig walking, DESKDIG_DRAW=root", .role = CpuRole::Walking, .argv = {p.deskdig},
         .environment = root, .isGame = true, .walking = true}},
@@ -49,7 +55,7 @@ std::vector<CpuRun> ChosenCpuRuns(const Programs& p, const std::set<std::string>
   };
   if (!p.toy.empty()) {
     // Without a compositor, where its penguins show: they walk on the root.
-    plan.push_back({{"cpu-standing", "cpu-overlay"},
+    plan.push_back({{"cpu-standing"},
                     {.name = "xpenguins -n 8 (~16 frames/s)", .role = CpuRole::Toy, .argv = {p.toy, "-n", "8", "-q"}}});
   }
   std::vector<CpuRun> runs;

@@ -13,6 +13,7 @@
 
 #include "bench_desktop.h"
 #include "compositors.h"
+#include "floor_blink.h"
 #include "game_keys.h"
 #include "process_stats.h"
 #include "stage.h"
@@ -31,6 +32,18 @@ namespace {
 // (GameKeys::walk), with room to spare: on the shelf, not fallen off it.
 testing::Box WalkingBand(int screenWidth) { return {screenWidth / 2 - 250, kShelfTop - 12, 500, 12}; }
 
+bool IsBlinkFloor(CpuRole role) { return role == CpuRole::StandingFloor || role == CpuRole::StandingOverlayFloor; }
+
+// Whether a blink floor shows its square. It is gone for one tick in 16, so a
+// second look two ticks later settles it.
+bool ShowsBlinkSquare(ScreenWatch& watch) {
+  const testing::Box square{kBlinkX, kBlinkY, kBlinkSize, kBlinkSize};
+  constexpr int kSquarePixels = kBlinkSize * kBlinkSize - 4;
+  if (watch.whitePixels(square) == kSquarePixels) return true;
+  std::this_thread::sleep_for(std::chrono::milliseconds(64));
+  return watch.whitePixels(square) == kSquarePixels;
+}
+
 // A wait status, as a shell would say it; a signal is likely someone else's kill.
 std::string DescribeEnd(int status) {
   if (WIFEXITED(status)) return "exit status " + std::to_string(WEXITSTATUS(status));
@@ -47,7 +60,7 @@ struct Measured {
   double serverIdleNs = 0, compositorIdleNs = 0;  // a second
   std::vector<double> own, ofServer, ofCompositor, total;
   std::set<int> columnsSeen;  // where the walking figure was at the ends of windows
-  std::int64_t runs = 0;
+  std::int64_t wakeups = 0;
 
   pid_t compositorPid() const {
     return stage && stage->compositor != nullptr ? stage->compositor->pid() : 0;
@@ -78,7 +91,7 @@ void Start(const CpuRun& run, Measured& m) {
     m.program = m.stage->start(run.argv, run.environment);
   }
   if (!m.program) return;
-  if (run.underPicom && !m.stage->watch.showsWindowOfClass("deskdig-overlay")) {
+  if (run.isGame && run.underPicom && !m.stage->watch.showsWindowOfClass("deskdig-overlay")) {
     m.figures.problem = "under picom the game did not draw in its overlay";
   }
   if (run.walking) {
@@ -101,11 +114,11 @@ void MeasureWindow(Measured& m, Seconds window) {
   const auto start = Clock::now();
   const std::int64_t ownBefore = CpuNanoseconds(pid), serverBefore = m.serverNanoseconds();
   const std::int64_t compositorBefore = compositor != 0 ? CpuNanoseconds(compositor) : 0;
-  const std::int64_t runsBefore = MainThreadRuns(pid);
+  const std::int64_t wakeupsBefore = MainThreadWakeups(pid);
   m.pass(window);
   const std::int64_t ownNs = CpuNanoseconds(pid) - ownBefore, serverNs = m.serverNanoseconds() - serverBefore;
   const std::int64_t compositorNs = compositor != 0 ? CpuNanoseconds(compositor) - compositorBefore : 0;
-  m.runs += MainThreadRuns(pid) - runsBefore;
+  m.wakeups += MainThreadWakeups(pid) - wakeupsBefore;
   const double elapsed = Seconds(Clock::now() - start).count();
   auto percent = [elapsed](double ns) { return 100.0 * ns / (elapsed * 1e9); };
   m.own.push_back(percent(static_cast<double>(ownNs)));
@@ -139,6 +152,8 @@ void Finish(const CpuRun& run, Measured& m) {
     }
   } else if (run.isGame && m.stage->watch.whitePixels(StandingFigureArea(kCpuWidth)) < kFigurePixels) {
     m.figures.problem = "the figure was no longer standing on the shelf";
+  } else if (IsBlinkFloor(run.role) && !ShowsBlinkSquare(m.stage->watch)) {
+    m.figures.problem = "the floor's blinking square was not on the screen";
   }
   if (m.keys) m.keys->releaseAll();
   m.program->stop();
@@ -148,7 +163,7 @@ void Finish(const CpuRun& run, Measured& m) {
   m.figures.totalPercent = Median(m.total);
   m.figures.minTotalPercent = Min(m.total);
   m.figures.maxTotalPercent = Max(m.total);
-  m.figures.wakeupsPerSecond = static_cast<double>(m.runs) / m.figures.seconds;
+  m.figures.wakeupsPerSecond = static_cast<double>(m.wakeups) / m.figures.seconds;
 }
 
 }  // namespace

@@ -11,9 +11,11 @@ namespace deskdig::bench {
 // over the threads alive now; the programs measured keep theirs for their life).
 std::int64_t CpuNanoseconds(pid_t pid);
 
-// Times the process's main thread has been switched onto a CPU so far: for a
-// program that sleeps between frames, one per frame.
-std::int64_t MainThreadRuns(pid_t pid);
+// Times the process's main thread has gone to sleep so far, and so been woken
+// (its voluntary context switches): for a program that sleeps between frames,
+// one per frame. Not its runs on a CPU: those count preemptions too, as when the
+// X server or picom it has just woken takes its CPU.
+std::int64_t MainThreadWakeups(pid_t pid);
 
 // Resident memory (VmRSS) in bytes; -1 when the process is gone.
 std::int64_t ResidentBytes(pid_t pid);

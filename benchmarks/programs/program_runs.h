@@ -12,7 +12,7 @@ namespace deskdig::bench {
 struct Programs {
   std::string deskdig;      // the game
   std::string launchFloor;  // open, copy the root, read it once through MIT-SHM
-  std::string frameFloor;   // a bare X client drawing a standing frame 31 times a second
+  std::string frameFloor;   // a bare X client sending the game's frames, or only the goal's blink
   std::string qtFrameFloor; // the same from a Qt Widgets program's 32 ms timer
   std::string toy;          // xpenguins, "" when it is not installed
 };
@@ -46,15 +46,17 @@ TimerFigures MeasureTimer(const Programs& programs, int intervals);
 
 // What a CPU run stands for in the report.
 enum class CpuRole {
-  Standing,         // the game, DESKDIG_DRAW=root: measured against the target and xpenguins
-  StandingOverlay,  // the game under picom, drawing in its overlay: the same target
-  StandingSway,     // the game under a headless sway, in its layer-shell overlay: next to Standing
-  Walking,          // the game walking, DESKDIG_DRAW=root: against the walking floor
-  WalkingFloor,     // a bare X client sending the walking frames
-  NoGlib,           // the game as Standing, with QT_NO_GLIB=1
-  WakeFloor,        // waking 31 times a second, sending nothing
-  QtTimerFloor,     // Qt's 32 ms timer, sending nothing
-  Toy,              // xpenguins, the peer
+  Standing,              // the game, DESKDIG_DRAW=root: against the standing target, beside its floor and xpenguins
+  StandingFloor,         // a bare X client blinking the goal on the root, waking on 2 ticks in 16
+  StandingOverlay,       // the game under picom, drawing in its overlay: against the overlay floor
+  StandingOverlayFloor,  // the same blink in a bare client's overlay window, under picom
+  StandingSway,          // the game under a headless sway, in its layer-shell overlay: its own share's target
+  Walking,               // the game walking, DESKDIG_DRAW=root: against the walking floor
+  WalkingFloor,          // a bare X client sending the walking frames
+  NoGlib,                // the game as Standing, with QT_NO_GLIB=1
+  WakeFloor,             // waking 31 times a second, sending nothing
+  QtTimerFloor,          // Qt's 32 ms timer, sending nothing
+  Toy,                   // xpenguins, the peer
   Other,
 };
 
@@ -73,7 +75,7 @@ struct CpuFigures {
   double serverIdlePercent = 0;  // its X server's with nobody drawing, measured first
   double compositorIdlePercent = 0;
   double minTotalPercent = 0, maxTotalPercent = 0;
-  double wakeupsPerSecond = 0;   // of the program's main thread: its frame rate
+  double wakeupsPerSecond = 0;   // of the program's main thread: its frame rate, or whether it sleeps
   std::string problem;
 };
 
