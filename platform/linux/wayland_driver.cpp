@@ -62,6 +62,15 @@ OpenedScreen OpenWaylandScreen(const ScreenRequest& request) {
               [] { EndWithLine(1, "the game window lost its connection to the Wayland compositor"); },
           .reportWindowCannotConnect =
               [] { EndWithLine(1, "the game window cannot connect to the Wayland compositor"); },
+          .newsFd = wayland->connectionFd(),
+          .screenHasNews =
+              [wayland] {
+                try {
+                  return wayland->hasNews();
+                } catch (const WaylandConnectionLost&) {
+                  return true;  // the next tick's flush meets it and ends the game
+                }
+              },
       },
       .desktopScale = desktopScale,
   };

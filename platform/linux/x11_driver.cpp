@@ -30,6 +30,8 @@ OpenedScreen OpenX11Screen(const ScreenRequest& request) {
           .takeBackLostConnection = [x11] { x11->lostConnection().TakeBack(); },
           .reportLostConnection = [x11] { x11->windowConnectionLost(); },
           .reportWindowCannotConnect = [x11] { x11->windowCannotConnect(); },
+          .newsFd = x11->connectionFd(),
+          .screenHasNews = [x11] { return x11->hasNews(); },
       },
       .desktopScale = desktopScale,
   };

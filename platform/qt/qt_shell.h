@@ -42,6 +42,12 @@ struct ScreenServices {
   std::function<void()> reportLostConnection;
   // Runs (and ends the program) where Qt cannot connect to the display at all.
   std::function<void()> reportWindowCannotConnect;
+  // While the game sleeps through ticks that change nothing
+  // (forms/tick_sleep.h): a descriptor that turns readable when the screen has
+  // something to say (-1: none), and whether what it said calls for the next
+  // tick after all (another program drew over the game). Never waits.
+  int newsFd = -1;
+  std::function<bool()> screenHasNews;
 };
 
 class QtShell final : public WindowShell {

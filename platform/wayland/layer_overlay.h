@@ -50,6 +50,8 @@ class LayerOverlay {
   // else the two sizes ("320x200 -> 160x100", in the output's logical units):
   // the output changed under it.
   std::string resized() const;
+  // The compositor closed the overlay; the next commit() throws.
+  bool closed() const { return closed_; }
 
   // For measurements: the two buffers.
   const ShmBuffer& buffer(int index) const { return *slots_[static_cast<std::size_t>(index)].buffer; }

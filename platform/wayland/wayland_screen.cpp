@@ -1,5 +1,7 @@
 #include "platform/wayland/wayland_screen.h"
 
+#include <wayland-client-core.h>
+
 #include <algorithm>
 #include <cstddef>
 #include <utility>
@@ -89,6 +91,14 @@ void WaylandScreen::endBatch() {
   if (overlay_ != nullptr) overlay_->commit();
   connection_->dispatchPending();
   endIfOutputChanged();
+}
+
+int WaylandScreen::connectionFd() const { return wl_display_get_fd(connection_->display()); }
+
+bool WaylandScreen::hasNews() {
+  connection_->dispatchPending();
+  return !outputChanged_.empty() || !connection_->outputChange().empty() ||
+         (overlay_ != nullptr && (overlay_->closed() || !overlay_->resized().empty()));
 }
 
 void WaylandScreen::endIfOutputChanged() {

@@ -92,6 +92,14 @@ class WaylandScreen : public ScreenBackend {
   // nothing and every endBatch() throws the same.
   void endBatch() override;
 
+  // For a shell that sleeps while the game changes nothing: the connection,
+  // readable when the compositor has said something, and whether what it said
+  // calls for the next batch (the output changed, the overlay was closed).
+  // The overlay keeps what it was given, so nobody's drawing is news. Reads
+  // without waiting; throws WaylandConnectionLost as endBatch() does.
+  int connectionFd() const;
+  bool hasNews();
+
   // The game has ended: the overlay goes, and nothing of the game stays shown.
   void removeOverlay();
 

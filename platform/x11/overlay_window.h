@@ -48,6 +48,7 @@ class OverlayWindow {
   // it gone.
   void handle(const XEvent& event);
   bool gone() const { return gone_; }
+  bool raiseDue() const { return raiseDue_ && !gone_; }
   // Sends the raise when one is due; no round trip.
   void raiseIfDue();
 

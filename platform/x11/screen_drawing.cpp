@@ -191,9 +191,9 @@ void ScreenDrawing::endBatch() {
   }
 }
 
-std::vector<PixelRect> ScreenDrawing::catchUp() {
-  // Nothing selected, nothing to read: only what endBatch() found.
-  if (!watch_ && !overlay_ && !damage_->available()) return std::exchange(drawnByOthers_, {});
+void ScreenDrawing::readArrivedEvents() {
+  // Nothing selected, nothing to read.
+  if (!watch_ && !overlay_ && !damage_->available()) return;
   while (XEventsQueued(display_, QueuedAfterReading) > 0) {
     XEvent event;
     XNextEvent(display_, &event);
@@ -202,6 +202,16 @@ std::vector<PixelRect> ScreenDrawing::catchUp() {
     if (watch_) watch_->handle(event);
     if (overlay_) overlay_->handle(event);
   }
+}
+
+bool ScreenDrawing::hasNews() {
+  readArrivedEvents();
+  return !drawnByOthers_.empty() || (watch_ && watch_->compositorRuns() != compositorSeen_) ||
+         (overlay_ && (overlay_->gone() || overlay_->raiseDue()));
+}
+
+std::vector<PixelRect> ScreenDrawing::catchUp() {
+  readArrivedEvents();
   if (watch_ && watch_->compositorRuns() != compositorSeen_) {
     compositorSeen_ = watch_->compositorRuns();
     if (compositorSeen_) {

@@ -73,6 +73,11 @@ class ScreenDrawing {
   // drew over the game's drawing, and the whole screen when the drawing moved
   // or a full redraw is due (found here or at an endBatch since).
   std::vector<PixelRect> catchUp();
+  // Between batches, for a program that sleeps while nothing changes: reads the
+  // events that have arrived, without waiting, and tells whether the next
+  // catchUp() has anything to hand back or to do (the game's own drawing
+  // coming back as damage is not news). What was read is kept for it.
+  bool hasNews();
   // After a batch was handed over, before the caller flushes: takes the game's
   // own drawing off the root's damage, and now and then has everything drawn
   // again at the next batch. Sends nothing unless there is something to do.
@@ -80,6 +85,7 @@ class ScreenDrawing {
 
  private:
   void makeRecord();
+  void readArrivedEvents();
   void forgetWholeScreen() { drawnByOthers_.push_back({0, 0, width_, height_}); }
   // Writes the pixels into `drawable` as an image of `visual`; with
   // `seeThrough`, restored pixels are written transparent.

@@ -193,6 +193,10 @@ std::vector<PixelRect> X11Screen::drawnByOthers() { return impl_->drawing->catch
 
 void X11Screen::put(const PixelRect& area, const Pixel* pixels) { impl_->drawing->put(area, pixels); }
 
+int X11Screen::connectionFd() const { return ConnectionNumber(impl_->dpy()); }
+
+bool X11Screen::hasNews() { return impl_->drawing->hasNews(); }
+
 void X11Screen::endBatch() {
   impl_->drawing->endBatch();
   XFlush(impl_->dpy());

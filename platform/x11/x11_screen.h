@@ -99,6 +99,12 @@ class X11Screen : public ScreenBackend {
   void put(const PixelRect& area, const Pixel* pixels) override;
   // Sends what was drawn; the port calls it at the end of each batch.
   void endBatch() override;
+  // For a shell that sleeps while the game changes nothing: the connection,
+  // readable when events arrive, and whether what arrived calls for the next
+  // batch (another program drew over the game's drawing, a compositor started
+  // or stopped, the overlay needs raising or replacing). Never waits.
+  int connectionFd() const;
+  bool hasNews();
   // Has every window on the screen repaint itself, at the end of the game.
   void repaintDesktop();
   // The process's handling of a lost X connection (lost_connection.h).

@@ -120,5 +120,41 @@ TEST(DamageFollowed, WhatAnotherProgramDrewOverIsDrawnAgainAtTheNextTick) {
   }
 }
 
+// Between ticks a sleeping game asks the screen whether anything calls for the
+// next tick: another program's drawing does, the game's own coming back as
+// damage does not, and once a tick has followed it the news is old.
+TEST(DamageFollowed, OnlyAnotherProgramsDrawingIsNews) {
+  struct NewsCase {
+    const char* name;
+    ScreenDrawingChoice drawing;
+    bool windowOver;  // a window mapped (over the overlay too); else the root painted
+  };
+  const NewsCase cases[] = {
+      {"the root painted, drawing on the root", ScreenDrawingChoice::Root, false},
+      {"a window mapped, drawing on the root", ScreenDrawingChoice::Root, true},
+      {"a window mapped over the overlay", ScreenDrawingChoice::Overlay, true},
+  };
+  for (const NewsCase& c : cases) {
+    TestDesktopServer desktop;
+    X11Screen screen({.displayName = desktop.server.display().c_str(), .drawing = c.drawing, .fullRedrawBatches = 0});
+    X11Game session(screen);
+    session.start();
+    session.tick(120);
+    session.sync();
+    EXPECT_FALSE(screen.hasNews()) << c.name << ": the game's own drawing";
+    const Box elsewhere{20, 20, 10, 10};
+    if (c.windowOver) {
+      desktop.painter.mapWindow(elsewhere, kShadow, {0, 0, 1, 1}, kShadow);
+    } else {
+      desktop.painter.fillRoot(elsewhere, kShadow);
+    }
+    session.sync();
+    EXPECT_TRUE(screen.hasNews()) << c.name;
+    session.tick();
+    session.sync();
+    EXPECT_FALSE(screen.hasNews()) << c.name << ": followed by a tick";
+  }
+}
+
 }  // namespace
 }  // namespace deskdig::testing
