@@ -117,6 +117,14 @@ void FlushScreen() {
   backend->endBatch();
 }
 
+bool ScreenHasNews() {
+  if (backend == nullptr) return false;
+  const ScreenNews news = backend->news();
+  return news.redo || sendEveryDrawing ||
+         std::any_of(news.drawnByOthers.begin(), news.drawnByOthers.end(),
+                     [](const PixelRect& area) { return screenChanges.lastBatchDrewNear(area); });
+}
+
 void SendEveryDrawing(bool every) { sendEveryDrawing = every; }
 
 void SetKeyHeld(int virtualKey, bool held) {

@@ -66,10 +66,18 @@ void ScaledScreen::put(const PixelRect& area, const Pixel* pixels) {
   physical_->put(full, blocks_.data());
 }
 
-std::vector<PixelRect> ScaledScreen::drawnByOthers() {
+std::vector<PixelRect> ScaledScreen::drawnByOthers() { return InBlocks(physical_->drawnByOthers()); }
+
+ScreenNews ScaledScreen::news() {
+  ScreenNews news = physical_->news();
+  news.drawnByOthers = InBlocks(news.drawnByOthers);
+  return news;
+}
+
+std::vector<PixelRect> ScaledScreen::InBlocks(const std::vector<PixelRect>& physical) const {
   const PixelSize game = size();
   std::vector<PixelRect> blocks;
-  for (const PixelRect& r : physical_->drawnByOthers()) {
+  for (const PixelRect& r : physical) {
     const int left = std::max(r.x / scale_, 0);
     const int top = std::max(r.y / scale_, 0);
     const int right = std::min(CeilDiv(r.x + r.w, scale_), game.width);

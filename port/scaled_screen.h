@@ -33,9 +33,12 @@ class ScaledScreen : public ScreenBackend {
   void put(const PixelRect& area, const Pixel* pixels) override;
   // Each physical rectangle widened to the blocks it touches.
   std::vector<PixelRect> drawnByOthers() override;
+  ScreenNews news() override;
   void endBatch() override;
 
  private:
+  std::vector<PixelRect> InBlocks(const std::vector<PixelRect>& physical) const;
+
   std::unique_ptr<ScreenBackend> physical_;
   int scale_;
   // The physical launch picture, read tile by tile at first need: the game's

@@ -13,6 +13,9 @@
 //                        since the last call (another program drew, the drawing
 //                        moved to another place); asked before each batch
 //   [ ] endBatch()       the end of a batch: whatever was put goes out now
+//   [ ] news()           optional, for a program that sleeps while nothing
+//                        changes: what has arrived since the last batch, read
+//                        without waiting and kept for drawnByOthers()
 // A back end that cannot do its part says so in one line (an exception whose
 // message is that line); it never calls back into the layer.
 // Off Windows only; the game and the form stand-ins never include this header.
@@ -45,6 +48,15 @@ struct PixelSize {
   bool operator==(const PixelSize&) const = default;
 };
 
+// What a back end has learnt between batches: where others drew (what the
+// next drawnByOthers() will return), and whether something else calls for the
+// next batch whatever the game drew (a compositor came or went, the drawing must
+// move, an output changed).
+struct ScreenNews {
+  bool redo = false;
+  std::vector<PixelRect> drawnByOthers;
+};
+
 // The screen as it showed when it was captured; it never changes afterwards.
 class ScreenPicture {
  public:
@@ -64,6 +76,9 @@ class ScreenBackend {
   virtual void put(const PixelRect& area, const Pixel* pixels) = 0;
   virtual std::vector<PixelRect> drawnByOthers() = 0;
   virtual void endBatch() = 0;
+  // A back end that cannot tell says nothing has changed: then a program may
+  // only sleep where nobody can draw over its drawing (as in an overlay).
+  virtual ScreenNews news() { return {}; }
 };
 
 // The back end the layer forwards to; the caller keeps it alive while installed.
@@ -74,6 +89,11 @@ void InstallScreenBackend(ScreenBackend* backend);
 // where others drew is forgotten, the pixels that changed go to the back end,
 // then the batch ends.
 void FlushScreen();
+
+// Between batches, for a program that sleeps while its own drawing would not
+// change: whether the back end's news calls for the next batch, that is, it
+// says so itself or another program drew where the last batch drew.
+bool ScreenHasNews();
 
 // Every batch hands over every pixel it drew, changed or not, and nothing else:
 // the same as if everything were drawn over by others before every batch. For

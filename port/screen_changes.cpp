@@ -1,5 +1,6 @@
 #include "port/screen_changes.h"
 
+#include <algorithm>
 #include <bit>
 
 namespace deskdig {
@@ -24,7 +25,9 @@ ScreenChanges::Tile& ScreenChanges::tileAt(int column, int row) {
 }
 
 void ScreenChanges::send(ScreenBackend& backend) {
+  lastDrawn_.clear();
   for (Tile* tile : pending_) {
+    lastDrawn_.push_back({tile->left, tile->top, kTile, kTile});
     sendTile(*tile, backend);
     tile->touched.fill(0);
     tile->pending = false;
@@ -34,6 +37,12 @@ void ScreenChanges::send(ScreenBackend& backend) {
   // needs comparing any more.
   std::erase_if(tiles_, [&](const auto& entry) { return entry.second->lastBatch + kKeptBatches < batch_; });
   ++batch_;
+}
+
+bool ScreenChanges::lastBatchDrewNear(const PixelRect& area) const {
+  return std::any_of(lastDrawn_.begin(), lastDrawn_.end(), [&](const PixelRect& tile) {
+    return area.x < tile.x + tile.w && tile.x < area.x + area.w && area.y < tile.y + tile.h && tile.y < area.y + area.h;
+  });
 }
 
 void ScreenChanges::sendTile(Tile& tile, ScreenBackend& backend) {

@@ -57,6 +57,9 @@ class ScreenChanges {
   // Nothing known, nothing pending: a new screen.
   void clear();
 
+  // Whether `area` touches a tile the last batch drew in.
+  bool lastBatchDrewNear(const PixelRect& area) const;
+
   // Tiles held, for tests of the picture's size.
   std::size_t tileCount() const { return tiles_.size(); }
 
@@ -92,6 +95,7 @@ class ScreenChanges {
 
   std::unordered_map<std::uint64_t, std::unique_ptr<Tile>> tiles_;
   std::vector<Tile*> pending_;  // tiles drawn in this batch
+  std::vector<PixelRect> lastDrawn_;  // the tiles the last batch drew in
   std::uint64_t batch_ = 1;
   std::vector<Pixel> buffer_;   // one rectangle's pixels on their way out
 };

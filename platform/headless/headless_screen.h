@@ -2,7 +2,7 @@
 // The template for a new screen back end: [x] size  [x] capture, a copy of the
 // picture  [x] put, on the desktop itself (a restore paints the captured colour)
 // or in an overlay above it (a restore is see-through)  [x] drawnByOthers, where
-// paint() painted  [x] endBatch, nothing to send.
+// paint() painted  [x] endBatch, nothing to send  [x] news, where paint() painted.
 #pragma once
 
 #include <vector>
@@ -19,9 +19,7 @@ class HeadlessScreen : public ScreenBackend {
   int width() const { return size_.width; }
   // Another program paints the desktop; `seen`: the back end notices.
   void paint(const PixelRect& area, Pixel value, bool seen = true);
-  // Whether another program painted where the back end noticed since the last
-  // drawnByOthers(): what a sleeping shell wakes for.
-  bool hasNews() const { return !drawnByOthers_.empty(); }
+
   // What the user sees: the overlay where it is opaque, else the desktop.
   Pixel at(int x, int y) const;
   std::vector<Pixel> pixels() const;
@@ -31,6 +29,7 @@ class HeadlessScreen : public ScreenBackend {
   void put(const PixelRect& area, const Pixel* pixels) override;
   std::vector<PixelRect> drawnByOthers() override;
   void endBatch() override {}
+  ScreenNews news() override { return {.redo = false, .drawnByOthers = drawnByOthers_}; }
 
  private:
   static constexpr Pixel kSeeThrough = kRestored;  // in the overlay; never a colour

@@ -64,9 +64,9 @@ OpenedScreen OpenWaylandScreen(const ScreenRequest& request) {
               [] { EndWithLine(1, "the game window cannot connect to the Wayland compositor"); },
           .newsFd = wayland->connectionFd(),
           .screenHasNews =
-              [wayland] {
+              [] {
                 try {
-                  return wayland->hasNews();
+                  return ScreenHasNews();
                 } catch (const WaylandConnectionLost&) {
                   return true;  // the next tick's flush meets it and ends the game
                 }

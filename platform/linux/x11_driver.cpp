@@ -31,7 +31,7 @@ OpenedScreen OpenX11Screen(const ScreenRequest& request) {
           .reportLostConnection = [x11] { x11->windowConnectionLost(); },
           .reportWindowCannotConnect = [x11] { x11->windowCannotConnect(); },
           .newsFd = x11->connectionFd(),
-          .screenHasNews = [x11] { return x11->hasNews(); },
+          .screenHasNews = [] { return ScreenHasNews(); },
       },
       .desktopScale = desktopScale,
   };

@@ -95,10 +95,11 @@ void WaylandScreen::endBatch() {
 
 int WaylandScreen::connectionFd() const { return wl_display_get_fd(connection_->display()); }
 
-bool WaylandScreen::hasNews() {
+ScreenNews WaylandScreen::news() {
   connection_->dispatchPending();
-  return !outputChanged_.empty() || !connection_->outputChange().empty() ||
-         (overlay_ != nullptr && (overlay_->closed() || !overlay_->resized().empty()));
+  return {.redo = !outputChanged_.empty() || !connection_->outputChange().empty() ||
+                  (overlay_ != nullptr && (overlay_->closed() || !overlay_->resized().empty())),
+          .drawnByOthers = {}};
 }
 
 void WaylandScreen::endIfOutputChanged() {

@@ -98,7 +98,7 @@ class WaylandScreen : public ScreenBackend {
   // The overlay keeps what it was given, so nobody's drawing is news. Reads
   // without waiting; throws WaylandConnectionLost as endBatch() does.
   int connectionFd() const;
-  bool hasNews();
+  ScreenNews news() override;
 
   // The game has ended: the overlay goes, and nothing of the game stays shown.
   void removeOverlay();

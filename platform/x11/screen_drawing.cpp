@@ -204,10 +204,11 @@ void ScreenDrawing::readArrivedEvents() {
   }
 }
 
-bool ScreenDrawing::hasNews() {
+ScreenNews ScreenDrawing::news() {
   readArrivedEvents();
-  return !drawnByOthers_.empty() || (watch_ && watch_->compositorRuns() != compositorSeen_) ||
-         (overlay_ && (overlay_->gone() || overlay_->raiseDue()));
+  return {.redo = (watch_ && watch_->compositorRuns() != compositorSeen_) ||
+                  (overlay_ && (overlay_->gone() || overlay_->raiseDue())),
+          .drawnByOthers = drawnByOthers_};
 }
 
 std::vector<PixelRect> ScreenDrawing::catchUp() {

@@ -74,10 +74,10 @@ class ScreenDrawing {
   // or a full redraw is due (found here or at an endBatch since).
   std::vector<PixelRect> catchUp();
   // Between batches, for a program that sleeps while nothing changes: reads the
-  // events that have arrived, without waiting, and tells whether the next
-  // catchUp() has anything to hand back or to do (the game's own drawing
-  // coming back as damage is not news). What was read is kept for it.
-  bool hasNews();
+  // events that have arrived, without waiting, and tells what the next
+  // catchUp() will hand back (the game's own drawing coming back as damage is
+  // not news) and whether it has more to do. What was read is kept for it.
+  ScreenNews news();
   // After a batch was handed over, before the caller flushes: takes the game's
   // own drawing off the root's damage, and now and then has everything drawn
   // again at the next batch. Sends nothing unless there is something to do.

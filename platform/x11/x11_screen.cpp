@@ -195,7 +195,7 @@ void X11Screen::put(const PixelRect& area, const Pixel* pixels) { impl_->drawing
 
 int X11Screen::connectionFd() const { return ConnectionNumber(impl_->dpy()); }
 
-bool X11Screen::hasNews() { return impl_->drawing->hasNews(); }
+ScreenNews X11Screen::news() { return impl_->drawing->news(); }
 
 void X11Screen::endBatch() {
   impl_->drawing->endBatch();

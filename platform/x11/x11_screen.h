@@ -100,11 +100,11 @@ class X11Screen : public ScreenBackend {
   // Sends what was drawn; the port calls it at the end of each batch.
   void endBatch() override;
   // For a shell that sleeps while the game changes nothing: the connection,
-  // readable when events arrive, and whether what arrived calls for the next
-  // batch (another program drew over the game's drawing, a compositor started
-  // or stopped, the overlay needs raising or replacing). Never waits.
+  // readable when events arrive, and what arrived (where another program drew;
+  // a compositor started or stopped, the overlay needs raising or replacing).
+  // Never waits.
   int connectionFd() const;
-  bool hasNews();
+  ScreenNews news() override;
   // Has every window on the screen repaint itself, at the end of the game.
   void repaintDesktop();
   // The process's handling of a lost X connection (lost_connection.h).

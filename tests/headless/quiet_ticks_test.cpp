@@ -95,7 +95,7 @@ Recording Play(HeadlessScreen::Drawing drawing, bool sleep) {
   GameOnScreen session(screen);
   Recording run;
   HeadlessShell shell([&](HeadlessShell& loop) {
-    if (sleep) loop.SleepThroughQuietTicks([&screen] { return screen.hasNews(); });
+    if (sleep) loop.SleepThroughQuietTicks([] { return ScreenHasNews(); });
     std::srand(29);  // the same goals and debris in both runs
     game.goalX = 130;
     game.goalY = 118;
@@ -169,7 +169,7 @@ TEST(QuietTicks, AStandingFigureWakesOnlyForTheBlink) {
   GameOnScreen session(screen);
   long sleptWhileStanding = -1;
   HeadlessShell shell([&](HeadlessShell& loop) {
-    loop.SleepThroughQuietTicks([&screen] { return screen.hasNews(); });
+    loop.SleepThroughQuietTicks([] { return ScreenHasNews(); });
     game.goalX = 10;  // out of reach
     game.goalY = 10;
     for (int i = 0; i < 80; ++i) loop.Tick();  // landed
@@ -180,6 +180,36 @@ TEST(QuietTicks, AStandingFigureWakesOnlyForTheBlink) {
   });
   EXPECT_EQ(RunProgram(shell), 0);
   EXPECT_EQ(sleptWhileStanding, 14 * 10);
+}
+
+// Another program's drawing wakes the sleeping program only where the game
+// draws; then the next tick puts the figure back on top.
+TEST(QuietTicks, OnlyDrawingOverTheGamesOwnWakesIt) {
+  HeadlessScreen screen(kWidth, kHeight, kSky);
+  PaintDesktop(screen);
+  GameOnScreen session(screen);
+  long sleptAfterFar = -1, sleptAfterOver = -1, sleptBefore = -1;
+  Pixel figureTop = 0;
+  HeadlessShell shell([&](HeadlessShell& loop) {
+    loop.SleepThroughQuietTicks([] { return ScreenHasNews(); });
+    game.goalX = 10;
+    game.goalY = 10;
+    for (int i = 0; i < 80; ++i) loop.Tick();
+    while (game.blinkCounter != 1) loop.Tick();  // the goal painted again: asleep for 14 ticks
+    sleptBefore = loop.ticksSlept();
+    screen.paint({150, 20, 8, 8}, kPaint);  // far from the figure and the goal
+    loop.Tick();
+    sleptAfterFar = loop.ticksSlept();
+    screen.paint({game.playerX, game.playerY, 6, 12}, kPaint);
+    loop.Tick();
+    sleptAfterOver = loop.ticksSlept();
+    figureTop = screen.at(game.playerX + 2, game.playerY);
+    loop.PressKey(VK_ESCAPE);
+  });
+  EXPECT_EQ(RunProgram(shell), 0);
+  EXPECT_EQ(sleptAfterFar, sleptBefore + 1) << "slept on";
+  EXPECT_EQ(sleptAfterOver, sleptAfterFar) << "woke for the tick";
+  EXPECT_EQ(figureTop, kWhite);
 }
 
 }  // namespace

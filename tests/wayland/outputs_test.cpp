@@ -205,13 +205,13 @@ TEST_P(OutputChangeTest, EndsThePlayInOneLineWithTheOverlayGone) {
   Put(screen, box, kWhite);
   const Picture drawn = With(desktop, 320, box, kWhite);
   ASSERT_TRUE(SamePicture(EndBatchesUntilShown(screen, sway, drawn), drawn, 320));
-  EXPECT_FALSE(screen.hasNews()) << "the compositor's answers to the game's own drawing";
+  EXPECT_FALSE(screen.news().redo) << "the compositor's answers to the game's own drawing";
 
   std::vector<std::string> command = {"swaymsg", "output", "HEADLESS-1"};
   command.insert(command.end(), change.swaymsg.begin(), change.swaymsg.end());
   ASSERT_EQ(sway.run(command), 0) << sway.log();
   // A game sleeping between ticks wakes for it.
-  EXPECT_TRUE(WaitFor(5000ms, [&] { return screen.hasNews(); })) << "the change is news";
+  EXPECT_TRUE(WaitFor(5000ms, [&] { return screen.news().redo; })) << "the change is news";
   std::string line;
   WaitFor(5000ms, [&] {
     try {

@@ -121,38 +121,45 @@ TEST(DamageFollowed, WhatAnotherProgramDrewOverIsDrawnAgainAtTheNextTick) {
 }
 
 // Between ticks a sleeping game asks the screen whether anything calls for the
-// next tick: another program's drawing does, the game's own coming back as
-// damage does not, and once a tick has followed it the news is old.
-TEST(DamageFollowed, OnlyAnotherProgramsDrawingIsNews) {
+// next tick: another program's drawing where the game draws does, drawing
+// elsewhere and the game's own coming back as damage do not, a window over the
+// overlay does; and once a tick has followed it the news is old.
+TEST(DamageFollowed, OnlyDrawingOverTheGameIsNews) {
   struct NewsCase {
     const char* name;
     ScreenDrawingChoice drawing;
-    bool windowOver;  // a window mapped (over the overlay too); else the root painted
+    bool windowOver;   // a window mapped; else the root painted
+    bool overFigure;   // else far from the figure and the goal
+    bool news;
   };
   const NewsCase cases[] = {
-      {"the root painted, drawing on the root", ScreenDrawingChoice::Root, false},
-      {"a window mapped, drawing on the root", ScreenDrawingChoice::Root, true},
-      {"a window mapped over the overlay", ScreenDrawingChoice::Overlay, true},
+      {"the root painted over the figure", ScreenDrawingChoice::Root, false, true, true},
+      {"the root painted far away", ScreenDrawingChoice::Root, false, false, false},
+      {"a window mapped over the figure", ScreenDrawingChoice::Root, true, true, true},
+      {"a window mapped far away", ScreenDrawingChoice::Root, true, false, false},
+      {"a window mapped over the overlay, far away", ScreenDrawingChoice::Overlay, true, false, true},
   };
   for (const NewsCase& c : cases) {
     TestDesktopServer desktop;
     X11Screen screen({.displayName = desktop.server.display().c_str(), .drawing = c.drawing, .fullRedrawBatches = 0});
     X11Game session(screen);
     session.start();
+    game.goalX = 170;
+    game.goalY = 95;
     session.tick(120);
     session.sync();
-    EXPECT_FALSE(screen.hasNews()) << c.name << ": the game's own drawing";
-    const Box elsewhere{20, 20, 10, 10};
+    EXPECT_FALSE(ScreenHasNews()) << c.name << ": the game's own drawing";
+    const Box where = c.overFigure ? Box{game.playerX - 2, game.playerY - 2, 10, 16} : Box{4, 4, 6, 6};
     if (c.windowOver) {
-      desktop.painter.mapWindow(elsewhere, kShadow, {0, 0, 1, 1}, kShadow);
+      desktop.painter.mapWindow(where, kShadow, {0, 0, 1, 1}, kShadow);
     } else {
-      desktop.painter.fillRoot(elsewhere, kShadow);
+      desktop.painter.fillRoot(where, kShadow);
     }
     session.sync();
-    EXPECT_TRUE(screen.hasNews()) << c.name;
+    EXPECT_EQ(ScreenHasNews(), c.news) << c.name;
     session.tick();
     session.sync();
-    EXPECT_FALSE(screen.hasNews()) << c.name << ": followed by a tick";
+    EXPECT_FALSE(ScreenHasNews()) << c.name << ": followed by a tick";
   }
 }
 
