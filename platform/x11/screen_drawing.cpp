@@ -207,11 +207,7 @@ void ScreenDrawing::endBatch() {
 std::vector<PixelRect> ScreenDrawing::catchUp() {
   // Nothing selected, nothing to read: only what endBatch() found.
   if (!watch_ && !overlay_ && !damage_->available()) return std::exchange(drawnByOthers_, {});
-  // One read of the connection, then what it brought (and what a round trip in
-  // a handler brings): reading again until the socket is empty would cost a
-  // system call a frame for events that come a frame later anyway.
-  for (int queued = XEventsQueued(display_, QueuedAfterReading); queued > 0;
-       queued = XEventsQueued(display_, QueuedAlready)) {
+  while (XEventsQueued(display_, QueuedAfterReading) > 0) {
     XEvent event;
     XNextEvent(display_, &event);
     // In the overlay the root's damage is the compositor's own painting.
