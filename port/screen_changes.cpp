@@ -62,9 +62,9 @@ void ScreenChanges::sendTile(Tile& tile, ScreenBackend& backend) {
   if (!any) return;
 
   // Usually every pixel between the changes was drawn in this batch (a figure's
-  // box restored and drawn again): then one rectangle goes rather than a
-  // rectangle for every run. A pixel not drawn now is never sent, even where its
-  // value is known: another program may have drawn there since.
+  // box restored and drawn again): then one rectangle goes. A pixel not drawn
+  // now is never sent, even where its value is known: another program may have
+  // drawn there since.
   int top = kTile, bottom = -1;
   std::uint32_t columns = 0;
   for (int y = 0; y < kTile; ++y) {
@@ -82,37 +82,42 @@ void ScreenChanges::sendTile(Tile& tile, ScreenBackend& backend) {
     return;
   }
 
-  // Runs of changed pixels, row by row; a run bridges unchanged pixels drawn in
-  // this batch (their value is known) but never an undrawn one. Runs that line
-  // up with the row above grow its rectangle.
-  std::vector<PixelRect> open, done;
-  for (int y = 0; y < kTile; ++y) {
-    std::vector<PixelRect> grown;
-    const std::uint32_t touched = tile.touched[static_cast<std::size_t>(y)];
-    for (std::uint32_t remaining = changed[static_cast<std::size_t>(y)]; remaining != 0;) {
-      const int x = std::countr_zero(remaining);
-      const int drawnRun = std::countr_one(touched >> x);  // x and the drawn pixels right of it
-      const std::uint32_t reach = SpanBits(x, x + drawnRun);
-      const int end = kTile - std::countl_zero(changed[static_cast<std::size_t>(y)] & reach);
-      remaining &= ~reach;
-      const PixelRect run{x, y, end - x, 1};
-      auto above = std::find_if(open.begin(), open.end(),
-                                [&](const PixelRect& r) { return r.x == run.x && r.w == run.w && r.y + r.h == y; });
-      if (above != open.end()) {
-        PixelRect taller = *above;
-        taller.h += 1;
-        open.erase(above);
-        grown.push_back(taller);
-      } else {
-        grown.push_back(run);
+  // Else rectangles of pixels drawn in this batch, none sent twice, each grown
+  // from the first changed pixel left: across the stretch of such pixels
+  // through it (within the changed columns), then down while that stretch is
+  // there, then cut to the changes it holds. A step of the figure is then its
+  // restored box in one rectangle and the new cells beyond the box: each
+  // rectangle is one more request for the server to carry out, and cutting the
+  // box row by row costs more than the unchanged pixels it sends again.
+  std::array<std::uint32_t, kTile> remaining = changed;
+  std::array<std::uint32_t, kTile> sent{};
+  const auto free = [&](int row) {
+    return tile.touched[static_cast<std::size_t>(row)] & ~sent[static_cast<std::size_t>(row)];
+  };
+  for (int y = top; y <= bottom; ++y) {
+    while (remaining[static_cast<std::size_t>(y)] != 0) {
+      const int x = std::countr_zero(remaining[static_cast<std::size_t>(y)]);
+      const std::uint32_t here = free(y);
+      const int from = std::max(left, x + 1 - std::countl_one(here << (kTile - 1 - x)));
+      const int to = std::min(right, x + std::countr_one(here >> x));
+      const std::uint32_t stretch = SpanBits(from, to);
+      int last = y;
+      std::uint32_t held = 0;
+      for (int row = y; row < kTile && (free(row) & stretch) == stretch; ++row) {
+        const std::uint32_t inRow = remaining[static_cast<std::size_t>(row)] & stretch;
+        if (inRow == 0) continue;
+        last = row;
+        held |= inRow;
       }
+      const int x0 = std::countr_zero(held), x1 = kTile - std::countl_zero(held);
+      const std::uint32_t cover = SpanBits(x0, x1);
+      for (int row = y; row <= last; ++row) {
+        remaining[static_cast<std::size_t>(row)] &= ~cover;
+        sent[static_cast<std::size_t>(row)] |= cover;
+      }
+      putDrawn(tile, {x0, y, x1 - x0, last - y + 1}, backend);
     }
-    done.insert(done.end(), open.begin(), open.end());
-    open = std::move(grown);
   }
-  done.insert(done.end(), open.begin(), open.end());
-
-  for (const PixelRect& r : done) putDrawn(tile, r, backend);
 }
 
 void ScreenChanges::putDrawn(const Tile& tile, const PixelRect& area, ScreenBackend& backend) {

@@ -6,8 +6,9 @@
 // not change what it drew). At the end of the batch only the pixels whose value
 // differs from what was handed over before go to the back end: in each tile one
 // rectangle around them where every pixel in it was drawn in this batch, else in
-// runs that bridge only pixels drawn in this batch. A pixel the batch did not
-// draw is never handed over: another program may have drawn there since.
+// as few rectangles of pixels drawn in this batch as a simple cover finds. A
+// pixel the batch did not draw is never handed over: another program may have
+// drawn there since.
 // So a frame that draws the same figure on the same spot again hands over
 // nothing, and a debris erase followed by a blink that puts the same pixel back
 // hands over nothing for that pixel.

@@ -25,13 +25,12 @@ void RootDamage::subtractOwn(const std::vector<PixelRect>& drawn, unsigned long 
   if (damage_ == 0 || drawn.empty()) return;
   ownRequests_.push_back({first, last});
   if (ownRequests_.size() > kKeptBatches) ownRequests_.pop_front();
-  std::vector<XRectangle> rectangles;
-  rectangles.reserve(drawn.size());
+  rectangles_.clear();
   for (const PixelRect& r : drawn) {
-    rectangles.push_back({static_cast<short>(r.x + watched_.x), static_cast<short>(r.y + watched_.y),
+    rectangles_.push_back({static_cast<short>(r.x + watched_.x), static_cast<short>(r.y + watched_.y),
                           static_cast<unsigned short>(r.w), static_cast<unsigned short>(r.h)});
   }
-  XFixesSetRegion(display_, own_, rectangles.data(), static_cast<int>(rectangles.size()));
+  XFixesSetRegion(display_, own_, rectangles_.data(), static_cast<int>(rectangles_.size()));
   XDamageSubtract(display_, damage_, own_, None);
 }
 

@@ -62,6 +62,7 @@ class RootDamage {
   PixelRect watched_;
   Damage damage_ = 0;
   XserverRegion own_ = 0;  // the game's drawing of a batch, set anew each time
+  std::vector<XRectangle> rectangles_;  // the game's drawing of a batch, kept for the next
   int eventBase_ = 0;
   // The drawing requests of the batches whose events may not have been read
   // yet, oldest first: events come in the order of the requests.

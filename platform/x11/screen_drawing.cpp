@@ -148,31 +148,44 @@ void ScreenDrawing::put(const PixelRect& area, const Pixel* pixels) {
   if (record_ != 0) writeImage(record_, argbGc_, argb_->visual, 32, *argbEncoder_, area, pixels, true);
 }
 
+XImage ScreenDrawing::ImageShape(Visual* visual, int depth) {
+  // Xlib knows the server's layout for the depth (bits a pixel, byte order,
+  // padding): a 1x1 image is made to learn it, once a depth.
+  auto& known = depth == rootDepth_ && visual == rootVisual_ ? rootShape_ : argbShape_;
+  if (!known) {
+    XImage* probe = XCreateImage(display_, visual, static_cast<unsigned>(depth), ZPixmap, 0, nullptr, 1, 1, 32, 0);
+    if (probe == nullptr) return {};
+    known = *probe;
+    XDestroyImage(probe);  // no data: only the description goes
+  }
+  return *known;
+}
+
 void ScreenDrawing::writeImage(Drawable drawable, GC gc, Visual* visual, int depth, const PixelEncoder& encoder,
                                const PixelRect& area, const Pixel* pixels, bool seeThrough) {
-  XImage* image = XCreateImage(display_, visual, static_cast<unsigned>(depth), ZPixmap, 0, nullptr, Size(area.w),
-                               Size(area.h), 32, 0);
-  if (image == nullptr) return;
-  // XDestroyImage frees the data with free().
-  image->data = static_cast<char*>(std::malloc(static_cast<std::size_t>(image->bytes_per_line) * Size(area.h)));
-  if (image->data == nullptr) {
-    XDestroyImage(image);
-    return;
-  }
+  // Described in place over a buffer kept for the next frame: a walking frame
+  // puts one or two small images, and made and freed each time they cost more
+  // than filling them.
+  XImage image = ImageShape(visual, depth);
+  image.width = area.w;
+  image.height = area.h;
+  image.bytes_per_line = 0;  // XInitImage works it out
+  if (XInitImage(&image) == 0) return;
+  imageWords_.resize((static_cast<std::size_t>(image.bytes_per_line) + 3) / 4 * Size(area.h));
+  image.data = reinterpret_cast<char*>(imageWords_.data());
   const auto raw = [&](Pixel p) -> std::uint32_t { return seeThrough && (p & kRestored) != 0 ? 0u : encoder.encode(p & ~kRestored); };
-  if (image->bits_per_pixel == 32 && image->byte_order == (std::endian::native == std::endian::little ? LSBFirst : MSBFirst)) {
+  if (image.bits_per_pixel == 32 && image.byte_order == (std::endian::native == std::endian::little ? LSBFirst : MSBFirst)) {
     // The usual case, 32 bits a pixel in our own byte order: written as words.
     for (int y = 0; y < area.h; ++y) {
-      auto* row = reinterpret_cast<std::uint32_t*>(image->data + static_cast<std::ptrdiff_t>(y) * image->bytes_per_line);
+      auto* row = reinterpret_cast<std::uint32_t*>(image.data + static_cast<std::ptrdiff_t>(y) * image.bytes_per_line);
       for (int x = 0; x < area.w; ++x) row[x] = raw(*pixels++);
     }
   } else {
     for (int y = 0; y < area.h; ++y) {
-      for (int x = 0; x < area.w; ++x) XPutPixel(image, x, y, raw(*pixels++));
+      for (int x = 0; x < area.w; ++x) XPutPixel(&image, x, y, raw(*pixels++));
     }
   }
-  XPutImage(display_, drawable, gc, image, 0, 0, area.x, area.y, Size(area.w), Size(area.h));
-  XDestroyImage(image);
+  XPutImage(display_, drawable, gc, &image, 0, 0, area.x, area.y, Size(area.w), Size(area.h));
 }
 
 void ScreenDrawing::endBatch() {

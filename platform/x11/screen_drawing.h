@@ -34,6 +34,7 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/Xrender.h>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -91,6 +92,7 @@ class ScreenDrawing {
   // `seeThrough`, restored pixels are written transparent.
   void writeImage(Drawable drawable, GC gc, Visual* visual, int depth, const PixelEncoder& encoder,
                   const PixelRect& area, const Pixel* pixels, bool seeThrough);
+  XImage ImageShape(Visual* visual, int depth);
   void enterOverlay();
   void leaveOverlay();
   void replaceOverlay();
@@ -126,6 +128,8 @@ class ScreenDrawing {
   std::vector<PixelRect> drawnByOthers_;  // until the next catchUp()
   std::vector<PixelRect> drawnOnRoot_;  // in this batch
   unsigned long firstRootRequest_ = 0, lastRootRequest_ = 0;  // of that drawing
+  std::optional<XImage> rootShape_, argbShape_;  // learnt at the first image of each
+  std::vector<std::uint32_t> imageWords_;  // the pixels of the image being put
   int fullRedrawBatches_;  // 0: never
   int batchesSinceFullRedraw_ = 0;
 };

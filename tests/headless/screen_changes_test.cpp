@@ -82,6 +82,15 @@ TEST(ScreenChanges, EachBatchHandsOverOnlyWhatChanged) {
        {{{0, 0, 1, 1}, B}, {{1, 0, 1, 1}, A}, {{2, 0, 1, 1}, B}, {{0, 2, 1, 1}, B}, {{2, 2, 1, 1}, B}},
        false,
        {{0, 0, 3, 1}, {0, 2, 1, 1}, {2, 2, 1, 1}}},
+      // A step: the old 6x12 box restored (every pixel drawn), the figure's
+      // cells drawn two pixels on, one of them beyond the box. The box goes in
+      // one rectangle, not cut row by row, and the cell beyond it in another;
+      // the sky beside the cell was not drawn and is not sent.
+      {"a step: the box whole, the cell beyond it",
+       {{{4, 0, 6, 12}, A}, {{6, 0, 2, 2}, B}, {{4, 2, 2, 2}, B}, {{8, 4, 2, 2}, B}},
+       {{{4, 0, 6, 12}, A}, {{8, 0, 2, 2}, B}, {{6, 2, 2, 2}, B}, {{10, 4, 2, 2}, B}},
+       false,
+       {{4, 0, 6, 6}, {10, 4, 2, 2}}},
       // Across a tile's edge: one rectangle on each side.
       {"split at tiles", {}, {{{30, 0, 4, 2}, A}}, false, {{30, 0, 2, 2}, {32, 0, 2, 2}}},
   };
