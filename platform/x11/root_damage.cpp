@@ -35,8 +35,8 @@ void RootDamage::subtractOwn(const std::vector<PixelRect>& drawn, unsigned long 
 }
 
 void RootDamage::clear() {
+  // The game's requests still on their way keep being known as its own.
   if (damage_ != 0) XDamageSubtract(display_, damage_, None, None);
-  ownRequests_.clear();
 }
 
 bool RootDamage::handle(const XEvent& event, bool follow, std::vector<PixelRect>& others) {

@@ -201,6 +201,11 @@ void ScreenDrawing::endBatch() {
   if (!damage_->available() || due) {
     batchesSinceFullRedraw_ = 0;
     forgetWholeScreen();
+    // Another program's drawing in the instant before the subtraction stays in
+    // the damage, and a damage that never empties reports nothing more: a game
+    // sleeping between ticks would not learn of later drawing. Everything is
+    // drawn again now, so the damage starts empty again.
+    damage_->clear();
   }
 }
 
