@@ -1,8 +1,8 @@
 #include "game/play/quiet_ticks.h"
 
 #include <algorithm>
-#include <iterator>
 #include <cstdint>
+#include <iterator>
 
 #include "game/play/digging.h"
 #include "game/play/held_key.h"

@@ -3,13 +3,13 @@
 // through them.
 //
 // A tick that leaves the game's state as it found it, with no key held and no
-// debris in the air (the figure standing, in play), drew
-// only fixed pictures: the goal (painted or, on one tick in sixteen, erased to
-// the terrain) and the figure. The next tick starts from the same state and
-// draws the same pictures in the same places, so it changes nothing on the
-// screen (unless another program drew there meanwhile, which the shell learns
-// from the screen) and nothing in the state but the blink counter, until the
-// blink turns from painted to erased or back.
+// debris in the air (the figure standing, in play), drew only fixed pictures:
+// the goal (painted or, on one tick in sixteen, erased to the terrain) and the
+// figure. The next tick starts from the same state and draws the same pictures
+// in the same places, so it changes nothing on the screen (unless another
+// program drew there meanwhile, which the shell learns from the screen) and
+// nothing in the state but the blink counter, until the blink turns from
+// painted to erased or back.
 #pragma once
 
 class QuietTicks {
