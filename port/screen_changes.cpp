@@ -25,9 +25,7 @@ ScreenChanges::Tile& ScreenChanges::tileAt(int column, int row) {
 }
 
 void ScreenChanges::send(ScreenBackend& backend) {
-  lastDrawn_.clear();
   for (Tile* tile : pending_) {
-    lastDrawn_.push_back({tile->left, tile->top, kTile, kTile});
     sendTile(*tile, backend);
     tile->touched.fill(0);
     tile->pending = false;
@@ -40,8 +38,10 @@ void ScreenChanges::send(ScreenBackend& backend) {
 }
 
 bool ScreenChanges::lastBatchDrewNear(const PixelRect& area) const {
-  return std::any_of(lastDrawn_.begin(), lastDrawn_.end(), [&](const PixelRect& tile) {
-    return area.x < tile.x + tile.w && tile.x < area.x + area.w && area.y < tile.y + tile.h && tile.y < area.y + area.h;
+  return std::any_of(tiles_.begin(), tiles_.end(), [&](const auto& entry) {
+    const Tile& tile = *entry.second;
+    return tile.lastBatch + 1 == batch_ && area.x < tile.left + kTile && tile.left < area.x + area.w &&
+           area.y < tile.top + kTile && tile.top < area.y + area.h;
   });
 }
 

@@ -96,7 +96,6 @@ class ScreenChanges {
 
   std::unordered_map<std::uint64_t, std::unique_ptr<Tile>> tiles_;
   std::vector<Tile*> pending_;  // tiles drawn in this batch
-  std::vector<PixelRect> lastDrawn_;  // the tiles the last batch drew in
   std::uint64_t batch_ = 1;
   std::vector<Pixel> buffer_;   // one rectangle's pixels on their way out
 };
